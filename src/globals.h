@@ -1,0 +1,45 @@
+// The game's constants and the globals every screen shares, with who writes each.
+#pragma once
+
+#include <vector>
+
+#include "SDL.h"
+
+#include "levels.h"
+#include "timer.h"
+
+// Screen and ball dimensions; a ball's top-left corner stays within
+// 0..WIDTH-BALL_WIDTH and 0..HEIGHT-BALL_HEIGHT.
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 480;
+constexpr int BPP = 32;
+constexpr int VELOCITY = 5;  // pixels per frame gained per arrow key held
+constexpr int FRAMES_PER_SECOND = 100;
+constexpr int BALL_WIDTH = 20;
+constexpr int BALL_HEIGHT = 20;
+
+// Surfaces. Written once at start-up by the entry function (screen from the
+// video mode, the three images through load_image) and released at shutdown;
+// screen belongs to SDL and is never freed by the game.
+extern SDL_Surface* screen;
+extern SDL_Surface* ball;       // "ball.bmp", drawn by BALL::show
+extern SDL_Surface* wall_text;  // "wall.jpg", shows through the walls
+extern SDL_Surface* bg;         // "bg.jpg", drawn first on every screen
+// Written only by apply_centered_text, which renders, draws and frees it in
+// one call: outside that call it refers to no live surface.
+extern SDL_Surface* message;
+
+// The level tables, filled once by init_levels, init_finishes and
+// init_startes during the play set-up and read-only from then on.
+extern std::vector<SDL_Rect> levels[LEVEL_COUNT];
+extern SDL_Rect finish[LEVEL_COUNT];
+extern position start_pos[LEVEL_COUNT];
+
+// The frame timer, restarted by the play loop at the top of every frame.
+extern TIMER fps;
+
+// Written by the play rules: set at the play set-up, counted down once per
+// frame that ends within its budget, and moved into score when a level is won.
+// The end screen reads score.
+extern int score;
+extern int prescore;

@@ -1,0 +1,230 @@
+// The game's entry function: start-up, the title screen, play, the end screen and shutdown.
+#include "main.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "SDL.h"
+#include "SDL_image.h"
+#include "SDL_mixer.h"
+#include "SDL_ttf.h"
+
+#include "draw.h"
+#include "globals.h"
+#include "music.h"
+#include "play.h"
+#include "report.h"
+
+namespace {
+
+const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
+
+struct text_line {
+    const char* text;
+    bool heading;  // the title's name, in the large font; every other line is in font2
+    bool accent;   // drawn in textcolor rather than textcolor2
+    int y;
+};
+
+const text_line TITLE_LINES[] = {
+    {"ORBIDUO", true, true, 50},
+    {"LEARNING PROJECT BY:", false, false, 150},
+    {"TAVRENKO", false, false, 200},
+    {"YOUR GOAL IS TO MOVE THE TWO BALLS", false, false, 320},
+    {"INTO THE FINISH LINE USING THE ARROW KEYS!", false, false, 370},
+    {"Click to start!", false, false, 440},
+};
+
+struct fonts_and_colors {
+    TTF_Font* font;
+    TTF_Font* font2;
+    SDL_Color textcolor;
+    SDL_Color textcolor2;
+};
+
+SDL_Surface* load_image_warned(const char* filename)
+{
+    SDL_Surface* image = load_image(filename);
+    if (image == nullptr)
+        warn_cannot_load(filename, IMG_GetError());
+    return image;
+}
+
+TTF_Font* open_font_warned(const char* filename, int points)
+{
+    TTF_Font* font = TTF_OpenFont(filename, points);
+    if (font == nullptr)
+        warn_cannot_load(filename, TTF_GetError());
+    return font;
+}
+
+// sdl12-compat falls back on a driver that shows nothing when it finds no
+// display; the title screen would then wait for a click that cannot come.
+// A driver the user chose on purpose (tests choose "dummy") is taken as it is.
+bool shows_nothing()
+{
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr)
+        return false;
+    char name[32] = "";
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr)
+        return false;
+    return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+bool is_left_click(const SDL_Event& event)
+{
+    return event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
+}
+
+void draw_lines(const text_line* lines, int count, const fonts_and_colors& look)
+{
+    for (int i = 0; i < count; ++i)
+        apply_centered_text(lines[i].heading ? look.font : look.font2, lines[i].text,
+                            lines[i].accent ? look.textcolor : look.textcolor2, lines[i].y);
+}
+
+// Waits, unpaced, for a left click; Escape and the quit request also leave it
+// and skip play.
+void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
+{
+    bool start = false;
+    while (!start) {
+        while (SDL_PollEvent(&event)) {
+            if (is_left_click(event))
+                start = true;
+            if (event.type == SDL_QUIT) {
+                start = true;
+                quit = true;
+            }
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+                start = true;
+                quit = true;
+            }
+        }
+        apply_surface(0, 0, bg, screen, nullptr);
+        draw_lines(TITLE_LINES, sizeof TITLE_LINES / sizeof TITLE_LINES[0], look);
+        SDL_Flip(screen);
+    }
+}
+
+void draw_play_screen(play_state& play, const fonts_and_colors& look)
+{
+    apply_surface(0, 0, bg, screen, nullptr);
+    if (level_in_play(play)) {
+        // Each wall shows the texture at its own rectangle, as if the texture
+        // lay under the whole screen.
+        std::vector<SDL_Rect>& walls = levels[play.C_Level];
+        for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
+            apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, screen, &walls[wall_c]);
+        SDL_Rect area = finish[play.C_Level];  // SDL_FillRect clips the rectangle it is given
+        SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
+    }
+    play.myBall.show();
+    play.myBall2.show();
+    apply_centered_text(look.font2, format_score("score : ", score), look.textcolor, 0);
+    apply_centered_text(look.font2, format_score("level score : ", prescore), look.textcolor, 25);
+}
+
+// The one paced loop: at most 100 frames a second.
+void play_loop(play_state& play, SDL_Event& event, bool& quit, const fonts_and_colors& look)
+{
+    while (!quit) {
+        fps.start();
+        while (SDL_PollEvent(&event))
+            play_input(play, event, quit);
+        if (play_step(play, quit))
+            SDL_Delay(WIN_PAUSE_MS);  // the won level's last picture stays up meanwhile
+        draw_play_screen(play, look);
+        SDL_Flip(screen);
+        const int rest = frame_rest(fps.get_ticks());
+        if (rest > 0)
+            SDL_Delay(static_cast<Uint32>(rest));
+    }
+}
+
+// Shows the total until a left click; Escape and the quit request do nothing
+// here.
+void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
+{
+    quit = false;
+    while (!quit) {
+        while (SDL_PollEvent(&event))
+            if (is_left_click(event))
+                quit = true;
+        apply_surface(0, 0, bg, screen, nullptr);
+        apply_centered_text(look.font2, "Your score:", look.textcolor, 150);
+        apply_centered_text(look.font2, format_score("", score), look.textcolor, 175);
+        apply_centered_text(look.font2, "thanks for playing", look.textcolor2, 340);
+        apply_centered_text(look.font2, "click to quit", look.textcolor2, 380);
+        SDL_Flip(screen);
+    }
+}
+
+}  // namespace
+
+extern "C" int SDL_main(int argc, char** args)
+{
+    (void)argc;
+    (void)args;
+
+    set_up_play();
+    play_state play;
+
+    SDL_Event event;
+    bool quit = false;
+
+    SDL_Init(SDL_INIT_EVERYTHING);
+    const bool audio = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
+    if (!audio)
+        warn("no sound device, playing silent", Mix_GetError());
+    TTF_Init();
+    screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
+    if (screen == nullptr || shows_nothing()) {
+        if (screen == nullptr)
+            report_fatal("cannot open the 640x480 screen", SDL_GetError());
+        else
+            report_fatal("found no display to play on; start the game from a desktop session",
+                         nullptr);
+        TTF_Quit();
+        Mix_CloseAudio();
+        SDL_Quit();
+        return 1;
+    }
+    Mix_Music* music = audio ? load_music("music.wav") : nullptr;
+    SDL_WM_SetCaption(CAPTION, nullptr);
+    ball = load_image_warned("ball.bmp");
+    wall_text = load_image_warned("wall.jpg");
+    bg = load_image_warned("bg.jpg");
+    fonts_and_colors look;
+    look.textcolor = {50, 80, 255, 0};
+    look.textcolor2 = {50, 250, 255, 0};
+    look.font = open_font_warned("CRACKMAN.ttf", 76);
+    look.font2 = open_font_warned("b.ttf", 36);
+
+    title_screen(event, quit, look);
+
+    place_balls(play);
+    Mix_PlayMusic(music, -1);
+    play_loop(play, event, quit, look);
+
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = audio ? load_music("end.wav") : nullptr;
+    Mix_PlayMusic(music, -1);
+    end_screen(event, quit, look);
+
+    // Released in the reverse order of start-up, SDL itself last.
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    SDL_FreeSurface(ball);
+    SDL_FreeSurface(wall_text);
+    SDL_FreeSurface(bg);
+    ball = wall_text = bg = nullptr;
+    TTF_CloseFont(look.font);
+    TTF_CloseFont(look.font2);
+    TTF_Quit();
+    SDL_Quit();
+    screen = nullptr;
+    return 0;
+}
