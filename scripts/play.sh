@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up, builds the game and starts it from its own folder.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" play
+orbiduo_build "$ORBIDUO_ROOT/build" -DORBIDUO_TESTS=OFF
+cd "$ORBIDUO_ROOT/build/game"
+exec ./orbiduo

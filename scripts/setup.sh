@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
+# Usage: scripts/setup.sh play|test   (sourced by play.sh and test.sh)
+set -euo pipefail
+
+# Building and playing.
+PLAY_PACKAGES=(
+  cmake g++ make pkg-config
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev
+  libstb-dev fonts-comfortaa fonts-paratype
+)
+# The tests, their real X server, the benchmarks and the install checks.
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick valgrind
+  desktop-file-utils
+)
+
+orbiduo_install_packages() {
+  local wanted=("$@") missing=() p
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Configures and builds into the given folder with the given CMake options.
+orbiduo_build() {
+  local dir=$1
+  shift
+  cmake -S "$ORBIDUO_ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
+
+ORBIDUO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+case "${1:-play}" in
+  play) orbiduo_install_packages "${PLAY_PACKAGES[@]}" ;;
+  test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
+  *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
+esac
