@@ -1,0 +1,358 @@
+// Runs the real game inside a test program with scripted input, a virtual clock and a look at every picture.
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <ostream>
+
+#include "SDL_image.h"
+#include "SDL_mixer.h"
+#include "SDL_ttf.h"
+
+#include "globals.h"
+#include "main.h"
+
+extern "C" {
+int __real_SDL_Flip(SDL_Surface* screen);
+int __wrap_SDL_PollEvent(SDL_Event* event);
+Uint32 __wrap_SDL_GetTicks(void);
+void __wrap_SDL_Delay(Uint32 ms);
+int __wrap_SDL_Flip(SDL_Surface* screen);
+
+// Passed through, and logged.
+int __real_SDL_Init(Uint32 flags);
+int __wrap_SDL_Init(Uint32 flags);
+void __real_SDL_Quit(void);
+void __wrap_SDL_Quit(void);
+SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+void __real_SDL_WM_SetCaption(const char* title, const char* icon);
+void __wrap_SDL_WM_SetCaption(const char* title, const char* icon);
+void __real_SDL_FreeSurface(SDL_Surface* surface);
+void __wrap_SDL_FreeSurface(SDL_Surface* surface);
+SDL_Surface* __real_IMG_Load(const char* file);
+SDL_Surface* __wrap_IMG_Load(const char* file);
+int __real_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk);
+int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk);
+void __real_Mix_CloseAudio(void);
+void __wrap_Mix_CloseAudio(void);
+Mix_Music* __real_Mix_LoadMUS(const char* file);
+Mix_Music* __wrap_Mix_LoadMUS(const char* file);
+int __real_Mix_PlayMusic(Mix_Music* music, int loops);
+int __wrap_Mix_PlayMusic(Mix_Music* music, int loops);
+int __real_Mix_HaltMusic(void);
+int __wrap_Mix_HaltMusic(void);
+void __real_Mix_FreeMusic(Mix_Music* music);
+void __wrap_Mix_FreeMusic(Mix_Music* music);
+int __real_TTF_Init(void);
+int __wrap_TTF_Init(void);
+void __real_TTF_Quit(void);
+void __wrap_TTF_Quit(void);
+TTF_Font* __real_TTF_OpenFont(const char* file, int points);
+TTF_Font* __wrap_TTF_OpenFont(const char* file, int points);
+void __real_TTF_CloseFont(TTF_Font* font);
+void __wrap_TTF_CloseFont(TTF_Font* font);
+}
+
+namespace harness {
+namespace {
+
+struct state {
+    options opts;
+    std::map<int, std::deque<SDL_Event>> script;
+    std::function<void(int, SDL_Surface*)> observer;
+    int flips = 0;
+    Uint32 clock = 0;
+    std::vector<Uint32> delays;
+    std::vector<std::string> calls;
+};
+
+state& current()
+{
+    static state s;
+    return s;
+}
+
+SDL_Event key_event(Uint8 type, SDLKey key)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+SDL_Event button_event(Uint8 type, Uint8 button)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = 320;
+    e.button.y = 240;
+    return e;
+}
+
+}  // namespace
+
+void reset(const options& opts)
+{
+    current() = state();
+    current().opts = opts;
+}
+
+void queue(int pass, const SDL_Event& event) { current().script[pass].push_back(event); }
+
+SDL_Event key_down(SDLKey key) { return key_event(SDL_KEYDOWN, key); }
+SDL_Event key_up(SDLKey key) { return key_event(SDL_KEYUP, key); }
+SDL_Event mouse_down(Uint8 button) { return button_event(SDL_MOUSEBUTTONDOWN, button); }
+SDL_Event mouse_up(Uint8 button) { return button_event(SDL_MOUSEBUTTONUP, button); }
+
+SDL_Event quit_request()
+{
+    SDL_Event e = {};
+    e.type = SDL_QUIT;
+    e.quit.type = SDL_QUIT;
+    return e;
+}
+
+void on_flip(std::function<void(int, SDL_Surface*)> observer)
+{
+    current().observer = std::move(observer);
+}
+
+int flips() { return current().flips; }
+Uint32 now_ms() { return current().clock; }
+const std::vector<Uint32>& delays() { return current().delays; }
+const std::vector<std::string>& calls() { return current().calls; }
+
+int run_game(const std::string& dir)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (chdir(dir.c_str()) != 0) {
+        std::fprintf(stderr, "harness: cannot enter %s\n", dir.c_str());
+        return -1;
+    }
+    char name[] = "orbiduo";
+    char* args[] = {name, nullptr};
+    return SDL_main(1, args);
+}
+
+rgb pixel(SDL_Surface* surface, int x, int y)
+{
+    const int bpp = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
+    Uint32 value = 0;
+    switch (bpp) {
+    case 1: value = *p; break;
+    case 2: value = *reinterpret_cast<const Uint16*>(p); break;
+    case 4: value = *reinterpret_cast<const Uint32*>(p); break;
+    default: value = static_cast<Uint32>(p[0] | p[1] << 8 | p[2] << 16); break;
+    }
+    rgb c;
+    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    return c;
+}
+
+bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text,
+                SDL_Color color, int y)
+{
+    // The real calls, so that the look stays out of the game's call log.
+    TTF_Font* font = __real_TTF_OpenFont(font_file, points);
+    if (font == nullptr)
+        return false;
+    SDL_Surface* line = TTF_RenderText_Solid(font, text.c_str(), color);
+    __real_TTF_CloseFont(font);
+    if (line == nullptr)
+        return false;
+    const int left = (640 - line->w) / 2;
+    const rgb want = {color.r, color.g, color.b};
+    bool all_there = true;
+    int opaque = 0;
+    SDL_LockSurface(line);
+    for (int row = 0; row < line->h && all_there; ++row) {
+        const Uint8* bytes = static_cast<const Uint8*>(line->pixels) + row * line->pitch;
+        for (int col = 0; col < line->w; ++col) {
+            // The solid renderer's 8-bit surface: index 0 is the transparent
+            // background, every other index is the text colour.
+            if (bytes[col] == 0)
+                continue;
+            const int sx = left + col, sy = y + row;
+            if (sx < 0 || sy < 0 || sx >= screen->w || sy >= screen->h)
+                continue;
+            ++opaque;
+            if (pixel(screen, sx, sy) != want) {
+                all_there = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(line);
+    __real_SDL_FreeSurface(line);
+    return all_there && opaque > 0;
+}
+
+}  // namespace harness
+
+std::ostream& operator<<(std::ostream& out, const harness::rgb& c)
+{
+    return out << "rgb(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ")";
+}
+
+using harness::current;
+
+namespace {
+void log_call(const std::string& call) { current().calls.push_back(call); }
+}  // namespace
+
+int __wrap_SDL_PollEvent(SDL_Event* event)
+{
+    auto& script = current().script;
+    // The first pass with events left that is due now (or overdue).
+    for (auto it = script.begin(); it != script.end() && it->first <= current().flips;) {
+        if (it->second.empty()) {
+            it = script.erase(it);
+            continue;
+        }
+        if (event != nullptr)
+            *event = it->second.front();
+        it->second.pop_front();
+        return 1;
+    }
+    return 0;
+}
+
+Uint32 __wrap_SDL_GetTicks(void) { return current().clock; }
+
+void __wrap_SDL_Delay(Uint32 ms)
+{
+    current().delays.push_back(ms);
+    current().clock += ms;
+}
+
+int __wrap_SDL_Flip(SDL_Surface* screen)
+{
+    harness::state& s = current();
+    const int result = s.opts.real_flip ? __real_SDL_Flip(screen) : 0;
+    s.clock += s.opts.flip_cost_ms;
+    log_call("flip");
+    if (s.observer)
+        s.observer(s.flips, screen);
+    ++s.flips;
+    if (s.flips > s.opts.max_flips) {
+        std::fprintf(stderr, "harness: the game is still running after %d flips\n", s.flips);
+        std::_Exit(98);
+    }
+    return result;
+}
+
+int __wrap_SDL_Init(Uint32 flags)
+{
+    log_call("SDL_Init");
+    return __real_SDL_Init(flags);
+}
+
+void __wrap_SDL_Quit(void)
+{
+    log_call("SDL_Quit");
+    __real_SDL_Quit();
+}
+
+SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
+{
+    log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" +
+             std::to_string(bpp) + (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
+    return __real_SDL_SetVideoMode(w, h, bpp, flags);
+}
+
+void __wrap_SDL_WM_SetCaption(const char* title, const char* icon)
+{
+    log_call(std::string("SDL_WM_SetCaption ") + (title ? title : "(null)"));
+    __real_SDL_WM_SetCaption(title, icon);
+}
+
+void __wrap_SDL_FreeSurface(SDL_Surface* surface)
+{
+    if (surface != nullptr && surface == ball)
+        log_call("SDL_FreeSurface ball");
+    else if (surface != nullptr && surface == wall_text)
+        log_call("SDL_FreeSurface wall_text");
+    else if (surface != nullptr && surface == bg)
+        log_call("SDL_FreeSurface bg");
+    __real_SDL_FreeSurface(surface);
+}
+
+SDL_Surface* __wrap_IMG_Load(const char* file)
+{
+    log_call(std::string("IMG_Load ") + file);
+    return __real_IMG_Load(file);
+}
+
+int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk)
+{
+    log_call("Mix_OpenAudio " + std::to_string(rate) + " " + std::to_string(format) + " " +
+             std::to_string(channels) + " " + std::to_string(chunk));
+    return __real_Mix_OpenAudio(rate, format, channels, chunk);
+}
+
+void __wrap_Mix_CloseAudio(void)
+{
+    log_call("Mix_CloseAudio");
+    __real_Mix_CloseAudio();
+}
+
+Mix_Music* __wrap_Mix_LoadMUS(const char* file)
+{
+    log_call(std::string("Mix_LoadMUS ") + file);
+    return __real_Mix_LoadMUS(file);
+}
+
+int __wrap_Mix_PlayMusic(Mix_Music* music, int loops)
+{
+    log_call(std::string("Mix_PlayMusic") + (music ? "" : " (none)") +
+             (loops == -1 ? " looping" : " once"));
+    return __real_Mix_PlayMusic(music, loops);
+}
+
+int __wrap_Mix_HaltMusic(void)
+{
+    log_call("Mix_HaltMusic");
+    return __real_Mix_HaltMusic();
+}
+
+void __wrap_Mix_FreeMusic(Mix_Music* music)
+{
+    log_call(std::string("Mix_FreeMusic") + (music ? "" : " (none)"));
+    __real_Mix_FreeMusic(music);
+}
+
+int __wrap_TTF_Init(void)
+{
+    log_call("TTF_Init");
+    return __real_TTF_Init();
+}
+
+void __wrap_TTF_Quit(void)
+{
+    log_call("TTF_Quit");
+    __real_TTF_Quit();
+}
+
+TTF_Font* __wrap_TTF_OpenFont(const char* file, int points)
+{
+    log_call(std::string("TTF_OpenFont ") + file + " " + std::to_string(points));
+    return __real_TTF_OpenFont(file, points);
+}
+
+void __wrap_TTF_CloseFont(TTF_Font* font)
+{
+    log_call(std::string("TTF_CloseFont") + (font ? "" : " (none)"));
+    __real_TTF_CloseFont(font);
+}

@@ -1,0 +1,4 @@
+# Tests that run the built game as a program: without a display, and in a real X server driven by xdotool.
+add_test(NAME no_display COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/no_display.sh ${ORBIDUO_GAME_DIR})
+add_test(NAME xvfb_title_end COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/title_end.sh ${ORBIDUO_GAME_DIR})
+set_tests_properties(no_display xvfb_title_end PROPERTIES TIMEOUT 120)

@@ -1,0 +1,95 @@
+# Shared by the tests that run the built game in a real X server (Xvfb) and drive it with xdotool.
+# Source it, then call xvfb_start; everything started is stopped on exit.
+
+set -euo pipefail
+
+XVFB_PID=""
+GAME_PID=""
+SHOTS_DIR=${SHOTS_DIR:-$(mktemp -d)}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+xvfb_stop() {
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap xvfb_stop EXIT
+
+# Starts an X server of the game's size on the first free display from :50 up.
+xvfb_start() {
+  local n
+  for n in $(seq 50 99); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      xdpyinfo >/dev/null 2>&1 && return 0
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+  done
+  fail "could not start Xvfb"
+}
+
+# Starts the game from its folder ($1) with the real X display and no audio
+# device of its own. Its stderr goes to $SHOTS_DIR/game.err.
+game_start() {
+  (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./orbiduo 2>"$SHOTS_DIR/game.err") &
+  GAME_PID=$!
+}
+
+# The game's window id, once it has one.
+game_window() {
+  local w
+  for _ in $(seq 200); do
+    w=$(xdotool search --name ORBIDUO 2>/dev/null | head -n 1 || true)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
+    sleep 0.05
+  done
+  fail "no ORBIDUO window appeared"
+}
+
+# Waits for the game to end and checks its status ($1).
+game_expect_exit() {
+  local want=$1 status=0
+  for _ in $(seq 200); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game is still running"
+  wait "$GAME_PID" || status=$?
+  GAME_PID=""
+  [ "$status" -eq "$want" ] || fail "the game exited with $status, not $want"
+}
+
+shot() {
+  import -window root "$SHOTS_DIR/$1.png"
+}
+
+# The colour of one pixel of a screenshot as "r,g,b".
+pixel_of() {
+  convert "$SHOTS_DIR/$1.png" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# How many pixels of a screenshot region (WxH+X+Y) have exactly the colour r,g,b.
+count_colour() {
+  convert "$SHOTS_DIR/$1.png" -crop "$2" +repage -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Waits until a screenshot region shows at least N pixels of a colour.
+wait_for_colour() {
+  local name=$1 region=$2 colour=$3 least=$4
+  for _ in $(seq 100); do
+    shot "$name"
+    [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
+    sleep 0.1
+  done
+  fail "$name: fewer than $least pixels of rgb($colour) in $region"
+}
