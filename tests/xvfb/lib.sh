@@ -6,6 +6,7 @@ set -euo pipefail
 XVFB_PID=""
 GAME_PID=""
 SHOTS_DIR=${SHOTS_DIR:-$(mktemp -d)}
+mkdir -p "$SHOTS_DIR"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -72,9 +73,14 @@ shot() {
   import -window root "$SHOTS_DIR/$1.png"
 }
 
-# The colour of one pixel of a screenshot as "r,g,b".
+# The colour of one pixel of an image file as "r,g,b".
 pixel_of() {
-  convert "$SHOTS_DIR/$1.png" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)],%[fx:int(255*p{'"$2,$3"'}.g)],%[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# The colour of one pixel of a screenshot.
+shot_pixel() {
+  pixel_of "$SHOTS_DIR/$1.png" "$2" "$3"
 }
 
 # How many pixels of a screenshot region (WxH+X+Y) have exactly the colour r,g,b.
