@@ -47,21 +47,6 @@ double envelope(const adsr& e, double gate, double t)
     return held(gate) * (fall - floor) / (1.0 - floor);
 }
 
-// sum of amps[k] * sin((k + 1) * phase), by the Chebyshev recurrence, with
-// every harmonic at or above `limit_hz` left out so nothing folds back.
-double harmonics(double phase, const double* amps, int count, double f, double limit_hz = NYQUIST * 0.9)
-{
-    const double s1 = std::sin(phase), c = std::cos(phase);
-    double sum = amps[0] * s1, prev = 0.0, cur = s1;
-    for (int k = 2; k <= count && k * f < limit_hz; ++k) {
-        const double next = 2.0 * c * cur - prev;
-        sum += amps[k - 1] * next;
-        prev = cur;
-        cur = next;
-    }
-    return sum;
-}
-
 // A steady oscillator that turns a unit vector by a fixed angle each sample:
 // the sine and cosine of its phase without calling sin and cos every sample.
 class phasor {
@@ -90,7 +75,8 @@ private:
     unsigned steps = 0;
 };
 
-// sum of amps[k] * sin((k + 1) * phase) from the phase's sine and cosine.
+// sum of amps[k] * sin((k + 1) * phase) from the phase's sine and cosine, by
+// the Chebyshev recurrence.
 double harmonics_of(double s1, double c, const double* amps, int count)
 {
     double sum = amps[0] * s1, prev = 0.0, cur = s1;
@@ -101,6 +87,15 @@ double harmonics_of(double s1, double c, const double* amps, int count)
         cur = next;
     }
     return sum;
+}
+
+// The same for a phase, with every harmonic of f at or above 90% of half the
+// sample rate left out so that nothing folds back.
+double harmonics(double phase, const double* amps, int count, double f)
+{
+    while (count > 1 && count * f >= NYQUIST * 0.9)
+        --count;
+    return harmonics_of(std::sin(phase), std::cos(phase), amps, count);
 }
 
 // A one-pole low-pass coefficient for a cutoff frequency.
