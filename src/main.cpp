@@ -14,33 +14,11 @@
 #include "music.h"
 #include "play.h"
 #include "report.h"
+#include "screens.h"
 
 namespace {
 
 const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
-
-struct text_line {
-    const char* text;
-    bool heading;  // the title's name, in the large font; every other line is in font2
-    bool accent;   // drawn in textcolor rather than textcolor2
-    int y;
-};
-
-const text_line TITLE_LINES[] = {
-    {"ORBIDUO", true, true, 50},
-    {"LEARNING PROJECT BY:", false, false, 150},
-    {"TAVRENKO", false, false, 200},
-    {"YOUR GOAL IS TO MOVE THE TWO BALLS", false, false, 320},
-    {"INTO THE FINISH LINE USING THE ARROW KEYS!", false, false, 370},
-    {"Click to start!", false, false, 440},
-};
-
-struct fonts_and_colors {
-    TTF_Font* font;
-    TTF_Font* font2;
-    SDL_Color textcolor;
-    SDL_Color textcolor2;
-};
 
 SDL_Surface* load_image_warned(const char* filename)
 {
@@ -48,14 +26,6 @@ SDL_Surface* load_image_warned(const char* filename)
     if (image == nullptr)
         warn_cannot_load(filename, IMG_GetError());
     return image;
-}
-
-TTF_Font* open_font_warned(const char* filename, int points)
-{
-    TTF_Font* font = TTF_OpenFont(filename, points);
-    if (font == nullptr)
-        warn_cannot_load(filename, TTF_GetError());
-    return font;
 }
 
 // sdl12-compat falls back on a driver that shows nothing when it finds no
@@ -76,13 +46,6 @@ bool is_left_click(const SDL_Event& event)
     return event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
 }
 
-void draw_lines(const text_line* lines, int count, const fonts_and_colors& look)
-{
-    for (int i = 0; i < count; ++i)
-        apply_centered_text(lines[i].heading ? look.font : look.font2, lines[i].text,
-                            lines[i].accent ? look.textcolor : look.textcolor2, lines[i].y);
-}
-
 // Waits, unpaced, for a left click; Escape and the quit request also leave it
 // and skip play.
 void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
@@ -101,28 +64,9 @@ void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
                 quit = true;
             }
         }
-        apply_surface(0, 0, bg, screen, nullptr);
-        draw_lines(TITLE_LINES, sizeof TITLE_LINES / sizeof TITLE_LINES[0], look);
+        draw_title_screen(look);
         SDL_Flip(screen);
     }
-}
-
-void draw_play_screen(play_state& play, const fonts_and_colors& look)
-{
-    apply_surface(0, 0, bg, screen, nullptr);
-    if (level_in_play(play)) {
-        // Each wall shows the texture at its own rectangle, as if the texture
-        // lay under the whole screen.
-        std::vector<SDL_Rect>& walls = levels[play.C_Level];
-        for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
-            apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, screen, &walls[wall_c]);
-        SDL_Rect area = finish[play.C_Level];  // SDL_FillRect clips the rectangle it is given
-        SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
-    }
-    play.myBall.show();
-    play.myBall2.show();
-    apply_centered_text(look.font2, format_score("score : ", score), look.textcolor, 0);
-    apply_centered_text(look.font2, format_score("level score : ", prescore), look.textcolor, 25);
 }
 
 // The one paced loop: at most 100 frames a second.
@@ -151,11 +95,7 @@ void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
         while (SDL_PollEvent(&event))
             if (is_left_click(event))
                 quit = true;
-        apply_surface(0, 0, bg, screen, nullptr);
-        apply_centered_text(look.font2, "Your score:", look.textcolor, 150);
-        apply_centered_text(look.font2, format_score("", score), look.textcolor, 175);
-        apply_centered_text(look.font2, "thanks for playing", look.textcolor2, 340);
-        apply_centered_text(look.font2, "click to quit", look.textcolor2, 380);
+        draw_end_screen(look);
         SDL_Flip(screen);
     }
 }
@@ -195,11 +135,7 @@ extern "C" int SDL_main(int argc, char** args)
     ball = load_image_warned("ball.bmp");
     wall_text = load_image_warned("wall.jpg");
     bg = load_image_warned("bg.jpg");
-    fonts_and_colors look;
-    look.textcolor = {50, 80, 255, 0};
-    look.textcolor2 = {50, 250, 255, 0};
-    look.font = open_font_warned("CRACKMAN.ttf", 76);
-    look.font2 = open_font_warned("b.ttf", 36);
+    const fonts_and_colors look = open_fonts_and_colors();
 
     title_screen(event, quit, look);
 

@@ -1,0 +1,28 @@
+// The pictures of the three screens: the title, a play frame and the end screen, each drawn whole from the background up.
+#pragma once
+
+#include "SDL.h"
+#include "SDL_ttf.h"
+
+#include "play.h"
+
+// The two fonts and the two text colours every screen writes with.
+struct fonts_and_colors {
+    TTF_Font* font;   // the title's name
+    TTF_Font* font2;  // every other line
+    SDL_Color textcolor;
+    SDL_Color textcolor2;
+};
+
+// Opens the two fonts (a font that cannot be opened is null, after a warning
+// naming its file) and sets the two colours. The fonts stay open until the
+// font library is shut down or the caller closes them.
+fonts_and_colors open_fonts_and_colors();
+
+// Each draws into screen without presenting it: the caller flips.
+void draw_title_screen(const fonts_and_colors& look);
+// The current level's walls and finish area (none once the tenth level is
+// won), both balls and the two score lines.
+void draw_play_screen(play_state& play, const fonts_and_colors& look);
+// The total score with its thanks.
+void draw_end_screen(const fonts_and_colors& look);
