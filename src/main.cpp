@@ -113,6 +113,11 @@ extern "C" int SDL_main(int argc, char** args)
     SDL_Event event;
     bool quit = false;
 
+    // sdl12-compat scales the 640x480 picture to the screen. Without a GPU its
+    // default smooth scaling costs more than the rest of a frame together
+    // (about 5 ms a flip against 2), and on a screen larger than the picture it
+    // blurs the hard-edged text and artwork. A method the user chose stands.
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     SDL_Init(SDL_INIT_EVERYTHING);
     const bool audio = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
     if (!audio)
