@@ -1,4 +1,4 @@
-// The three pictures of the game: the ball, the background and the wall texture.
+// The three pictures of the game (the ball, the background and the wall texture) and its desktop icon.
 #include "artwork.h"
 
 #include <algorithm>
@@ -66,6 +66,22 @@ linear capped(linear c, double ceiling)
 constexpr int WIDTH = 640;
 constexpr int HEIGHT = 480;
 
+// The lit golden sphere where its surface faces n (x to the right, y down, z
+// towards the viewer): the ball in the game and the desktop icon share it.
+linear ball_shade(vec3 n)
+{
+    const linear body = from8(255, 178, 46);     // warm gold
+    const linear bounce = from8(255, 110, 40);   // light thrown back from below
+    const linear shine = from8(255, 250, 228);
+    const vec3 light = normalized({-0.45, -0.6, 0.66});
+    const vec3 half = normalized({light.x, light.y, light.z + 1.0});
+    const vec3 below = normalized({0.45, 0.75, 0.3});
+    const double diffuse = std::max(0.0, dot(n, light));
+    const double spec = std::pow(std::max(0.0, dot(n, half)), 48.0);
+    const double back = std::pow(std::max(0.0, dot(n, below)), 2.0);
+    return body * (0.07 + 0.93 * diffuse) + bounce * (0.10 * back) + shine * (0.85 * spec);
+}
+
 }  // namespace
 
 double luminance(rgb c) { return lum(from8(c.r, c.g, c.b)); }
@@ -73,12 +89,6 @@ double luminance(rgb c) { return lum(from8(c.r, c.g, c.b)); }
 rgb_image make_ball()
 {
     rgb_image image(BALL_SIZE, BALL_SIZE);
-    const linear body = from8(255, 178, 46);     // warm gold
-    const linear bounce = from8(255, 110, 40);   // light thrown back from below
-    const linear shine = from8(255, 250, 228);
-    const vec3 light = normalized({-0.45, -0.6, 0.66});
-    const vec3 half = normalized({light.x, light.y, light.z + 1.0});
-    const vec3 below = normalized({0.45, 0.75, 0.3});
     constexpr int SUB = 4;  // samples per pixel side
 
     for (int y = 0; y < BALL_SIZE; ++y) {
@@ -99,18 +109,46 @@ rgb_image make_ball()
                         ny *= k;
                         d2 = 0.995;
                     }
-                    const vec3 n = {nx, ny, std::sqrt(1.0 - d2)};
-                    const double diffuse = std::max(0.0, dot(n, light));
-                    const double spec = std::pow(std::max(0.0, dot(n, half)), 48.0);
-                    const double back = std::pow(std::max(0.0, dot(n, below)), 2.0);
-                    const linear c = body * (0.07 + 0.93 * diffuse) + bounce * (0.10 * back) + shine * (0.85 * spec);
-                    sum = sum + c;
+                    sum = sum + ball_shade({nx, ny, std::sqrt(1.0 - d2)});
                 }
             }
             rgb c = to8(sum * (1.0 / (SUB * SUB)));
             if (c.r == KEY_COLOUR.r && c.g == KEY_COLOUR.g && c.b == KEY_COLOUR.b)
                 c.g = 254;  // never transparent inside the outline
             image.set(x, y, c);
+        }
+    }
+    return image;
+}
+
+rgba_image make_ball_icon(int size)
+{
+    rgba_image image(size, size);
+    // A little room around the ball, as desktop icons have.
+    const double centre = size / 2.0;
+    const double radius = size * (0.5 - 1.0 / 32.0);
+    constexpr int SUB = 8;  // samples per pixel side: enough for a smooth rim
+
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            linear sum = {0, 0, 0};
+            int inside = 0;
+            for (int sy = 0; sy < SUB; ++sy) {
+                for (int sx = 0; sx < SUB; ++sx) {
+                    const double nx = (x + (sx + 0.5) / SUB - centre) / radius;
+                    const double ny = (y + (sy + 0.5) / SUB - centre) / radius;
+                    const double d2 = nx * nx + ny * ny;
+                    if (d2 >= 1.0)
+                        continue;
+                    sum = sum + ball_shade({nx, ny, std::sqrt(1.0 - d2)});
+                    ++inside;
+                }
+            }
+            if (inside == 0)
+                continue;  // stays transparent black
+            // The colour of the covered part, its share of the pixel as alpha.
+            const rgb c = to8(sum * (1.0 / inside));
+            image.set(x, y, {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(255.0 * inside / (SUB * SUB)))});
         }
     }
     return image;

@@ -1,4 +1,4 @@
-// BMP and JPEG files through stb_image_write, the one place its implementation is compiled.
+// BMP, JPEG and PNG files through stb_image_write, the one place its implementation is compiled.
 #include "image_files.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -14,6 +14,11 @@ bool write_bmp(const std::string& path, const rgb_image& image)
 bool write_jpg(const std::string& path, const rgb_image& image, int quality)
 {
     return stbi_write_jpg(path.c_str(), image.width, image.height, 3, image.pixels.data(), quality) != 0;
+}
+
+bool write_png(const std::string& path, const rgba_image& image)
+{
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
 }
 
 }  // namespace gen
