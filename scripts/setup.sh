@@ -12,7 +12,7 @@ PLAY_PACKAGES=(
 # The tests, their real X server, the benchmarks and the install checks.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick valgrind
-  desktop-file-utils
+  desktop-file-utils libglib2.0-bin
 )
 
 orbiduo_install_packages() {

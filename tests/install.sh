@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Installs the game into a fresh prefix, checks the installed tree, and starts the installed game through its launcher and its menu entry.
+# Usage: install.sh <cmake> <build folder>
+set -euo pipefail
+# No window and no sound: the game waits on its title screen for a click
+# that never comes, until it is stopped.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+cmake=$1
+build=$2
+
+comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
+ptsans=/usr/share/fonts/truetype/paratype/PTN77F.ttf
+
+tmp=$(mktemp -d)
+running=  # the game process started last, until it is stopped
+cleanup() {
+    if [ -n "$running" ] && [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$games" ]; then
+        kill -KILL "$running" || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A space, a quote and a dollar: the launcher and the menu entry's Exec line
+# must quote the prefix, not split or expand it.
+prefix="$tmp/it's a \$pace/usr"
+games=$prefix/games/orbiduo
+"$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "cmake --install --prefix"; }
+
+# --- The installed tree.
+data=$prefix/share/games/orbiduo
+launcher=$prefix/bin/orbiduo
+[ -x "$games" ] && [ "$(head -c 4 "$games" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$games is not the game's executable"
+
+expected="CRACKMAN.ttf b.ttf ball.bmp bg.jpg end.wav music.wav wall.jpg"
+found=$(cd "$data" && LC_ALL=C ls | tr '\n' ' ')
+[ "$found" = "$expected " ] || fail "the data folder holds '$found', not '$expected'"
+for f in ball.bmp bg.jpg wall.jpg music.wav end.wav; do
+    [ -f "$data/$f" ] && [ ! -L "$data/$f" ] || fail "$f is not a plain file"
+    cmp -s "$data/$f" "$build/game/$f" || fail "$f differs from the one the build made"
+done
+for pair in "CRACKMAN.ttf=$comfortaa" "b.ttf=$ptsans"; do
+    name=${pair%%=*} target=${pair#*=}
+    [ -L "$data/$name" ] || fail "$name is not a link"
+    [ "$(readlink "$data/$name")" = "$target" ] || fail "$name links to $(readlink "$data/$name"), not $target"
+    [ -f "$data/$name" ] || fail "$name does not resolve"
+done
+
+[ -x "$launcher" ] || fail "no executable launcher at $launcher"
+[ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
+sh -n "$launcher" || fail "the launcher does not parse"
+
+desktop=$prefix/share/applications/orbiduo.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+grep -qx 'Icon=orbiduo' "$desktop" || fail "the menu entry does not name the orbiduo icon"
+grep -q '^Categories=.*Game;' "$desktop" || fail "the menu entry is not in the Game category"
+
+icons=0
+for icon in "$prefix"/share/icons/hicolor/*/apps/orbiduo.png; do
+    [ -f "$icon" ] || continue
+    dir=$(basename "$(dirname "$(dirname "$icon")")")
+    n=${dir%%x*}
+    half=$((n / 2))
+    # Square at its folder's size, transparent in the corner, opaque in the middle.
+    got=$(identify -format "%wx%h %m %[channels] %[fx:p{0,0}.a] %[fx:p{$half,$half}.a]" "$icon")
+    [ "$got" = "$dir PNG srgba 0 1" ] || fail "$icon: '$got', not '$dir PNG srgba 0 1'"
+    icons=$((icons + 1))
+done
+for size in 48x48 128x128; do
+    [ -f "$prefix/share/icons/hicolor/$size/apps/orbiduo.png" ] || fail "no $size icon"
+done
+echo "ok: installed tree, $icons icons"
+
+# --- A staged install for packaging lands wholly under DESTDIR, and names the real prefix.
+stage=$tmp/stage
+DESTDIR=$stage "$cmake" --install "$build" --prefix /usr/local >"$tmp/stage.log" 2>&1 || { cat "$tmp/stage.log" >&2; fail "DESTDIR install"; }
+if grep '^-- Installing: ' "$tmp/stage.log" | grep -v "^-- Installing: $stage/usr/local/"; then
+    fail "files installed outside DESTDIR"
+fi
+grep -qx 'Exec=/usr/local/bin/orbiduo' "$stage/usr/local/share/applications/orbiduo.desktop" || fail "the staged menu entry does not start /usr/local/bin/orbiduo"
+[ "$(readlink "$stage/usr/local/share/games/orbiduo/b.ttf")" = "$ptsans" ] || fail "the staged font link does not point at the system's font"
+echo "ok: DESTDIR install"
+
+# --- The installed game, started from an unrelated folder.
+alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
+# True once the game has opened both fonts, the last step of its start-up.
+fonts_open() {
+    local fds fd
+    fds=$(for fd in /proc/"$1"/fd/*; do readlink "$fd" 2>/dev/null || true; done)
+    grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$ptsans" <<<"$fds"
+}
+# Waits for the game to get through its start-up onto the title screen,
+# where it waits for a click that the dummy driver never gives.
+# A warning on its stderr file already tells that it went wrong.
+wait_started() {
+    local pid=$1 err=$2
+    for _ in $(seq 100); do
+        alive "$pid" && [ ! -s "$err" ] || return 1
+        fonts_open "$pid" && { sleep 0.5; alive "$pid"; return; }
+        sleep 0.1
+    done
+    return 1
+}
+# The game runs from its data folder, as the installed executable itself
+# (the launcher execs it), with the launcher's arguments.
+check_running() {
+    local label=$1 pid=$2
+    shift 2
+    [ "$(readlink "/proc/$pid/exe")" = "$games" ] || fail "$label: the process is $(readlink "/proc/$pid/exe"), not $games"
+    [ "$(readlink "/proc/$pid/cwd")" = "$data" ] || fail "$label: the game runs in $(readlink "/proc/$pid/cwd"), not $data"
+    local want got
+    want=$(printf '%s\n' "$games" "$@")
+    got=$(tr '\0' '\n' <"/proc/$pid/cmdline")
+    [ "$got" = "$want" ] || fail "$label: command line '$got', not '$want'"
+}
+no_output() {
+    [ ! -s "$2" ] || { cat "$2" >&2; fail "$1: the game wrote to stderr"; }
+}
+
+# Stops the game with SIGKILL (SIGTERM becomes a quit request, which the end
+# screen ignores); it must still have been running.
+stop() {
+    local label=$1 pid=$2 status=0
+    kill -KILL "$pid" 2>/dev/null || true
+    { wait "$pid"; } 2>/dev/null || status=$?  # quiet: no job notice
+    running=
+    [ "$status" -eq 137 ] || fail "$label: the game ended by itself with status $status; stderr: $(cat "$3")"
+}
+# Starts the game one way in the background and judges it:
+# run_case <label> <stderr file> <command...> -- <arguments for the game...>
+run_case() {
+    local label=$1 err=$2 command=()
+    shift 2
+    while [ "$1" != "--" ]; do
+        command+=("$1")
+        shift
+    done
+    shift
+    "${command[@]}" "$@" >/dev/null 2>"$err" &
+    running=$!
+    local pid=$running
+    if ! wait_started "$pid" "$err"; then
+        local exe
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null || true)
+        stop "$label" "$pid" "$err"
+        fail "$label: the game did not get through its start-up (the process: $exe); stderr: $(cat "$err")"
+    fi
+    check_running "$label" "$pid" "$@"
+    stop "$label" "$pid" "$err"
+    no_output "$label" "$err"
+    echo "ok: $label"
+}
+
+elsewhere=$tmp/elsewhere
+mkdir -p "$elsewhere/bin"
+ln -s "$launcher" "$elsewhere/bin/orbiduo"
+cd "$elsewhere"
+
+run_case "launcher by its path, with arguments" "$tmp/path.err" "$launcher" -- "one arg" two
+run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhere/bin:$PATH" orbiduo --
+
+# Through the menu entry, as a desktop starts it: GLib reads the Exec line.
+gio launch "$desktop" >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
+pid=
+for _ in $(seq 100); do
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$games" ] && pid=${p#/proc/} && break 2
+    done
+    sleep 0.1
+done
+[ -n "$pid" ] || fail "menu entry: no game process appeared; stderr: $(cat "$tmp/menu.err")"
+running=$pid
+wait_started "$pid" "$tmp/menu.err" || fail "menu entry: the game did not get through its start-up; stderr: $(cat "$tmp/menu.err")"
+check_running "menu entry" "$pid"
+kill -KILL "$pid"
+running=
+no_output "menu entry" "$tmp/menu.err"
+echo "ok: menu entry"
+
+# The same executable started here without the launcher cannot find its
+# files and says so: the silence above is the game having found them.
+"$games" >/dev/null 2>"$tmp/bare.err" &
+running=$!
+for _ in $(seq 100); do
+    grep -q 'cannot load ball.bmp' "$tmp/bare.err" && break
+    sleep 0.1
+done
+stop "bare executable" "$running" "$tmp/bare.err"
+grep -q 'cannot load ball.bmp' "$tmp/bare.err" || fail "the bare executable found its files outside its data folder: $(cat "$tmp/bare.err")"
+echo "ok: the bare executable misses its files outside its data folder"
