@@ -61,6 +61,18 @@ void play_frame()
     benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
 }
 
+// The same frame without its flip.
+void play_frame_unflipped()
+{
+    SDL_Event event;
+    fps.start();
+    while (SDL_PollEvent(&event))
+        play_input(play, event, quit);
+    play_step(play, quit);
+    draw_play_screen(play, look);
+    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
+}
+
 void title_pass()
 {
     SDL_Event event;
@@ -166,15 +178,8 @@ BENCHMARK(BM_bare_frame)->Name("bare SDL frame")->ArgName("level")->Arg(0)->Arg(
 void BM_play_draw(benchmark::State& state)
 {
     put_on_level(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        SDL_Event event;
-        fps.start();
-        while (SDL_PollEvent(&event))
-            play_input(play, event, quit);
-        play_step(play, quit);
-        draw_play_screen(play, look);
-        benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-    }
+    for (auto _ : state)
+        play_frame_unflipped();
 }
 BENCHMARK(BM_play_draw)->Name("play frame without flip")->ArgName("level")->Arg(0)->Arg(4)->Arg(9);
 
@@ -236,6 +241,9 @@ BENCHMARK(BM_score_text)->Name("format_score x2");
 // Keeps each benchmark's median (or its one run) for the table at the end.
 class summary_reporter : public benchmark::ConsoleReporter {
 public:
+    // Colour only on a terminal, so that saved figures read plainly.
+    summary_reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -296,26 +304,72 @@ void print_summary(const summary_reporter& r)
     for (int level : LEVELS_MEASURED)
         row("play frame, level " + std::to_string(level), r.us(level_name("play frame", level)));
 
-    std::printf("\n== The game's own code beside the bare SDL work of the same frame (us)\n");
-    std::printf("%-6s %9s %9s %7s  %9s %9s %7s  %9s %7s\n", "level", "frame", "bare SDL", "diff",
-                "no flip", "bare", "diff", "own code", "share");
+    std::printf("\n== The game's own code, timed alone (us): the rules (both moves with their list\n"
+                "   copies, the finish test) and the two format_score calls, against the bare SDL frame\n");
+    std::printf("%-6s %10s %10s %10s %10s\n", "level", "rules", "+ text", "bare SDL", "share");
     const double text = r.us("format_score x2");
     for (int level : LEVELS_MEASURED) {
-        const double frame = r.us(level_name("play frame", level));
+        const double rules = r.us(level_name("rules (moves + finish test)", level));
         const double bare = r.us(level_name("bare SDL frame", level));
-        const double draw = r.us(level_name("play frame without flip", level));
-        const double bare_draw = r.us(level_name("bare SDL frame without flip", level));
-        const double own = r.us(level_name("rules (moves + finish test)", level)) + text;
-        if (frame < 0 || bare < 0 || draw < 0 || bare_draw < 0 || own < 0)
+        if (rules < 0 || text < 0 || bare < 0)
             continue;
-        std::printf("%-6d %9.1f %9.1f %+6.1f%%  %9.1f %9.1f %+6.1f%%  %9.2f %6.2f%%\n", level, frame,
-                    bare, 100 * (frame - bare) / bare, draw, bare_draw,
-                    100 * (draw - bare_draw) / bare_draw, own, 100 * own / bare);
+        std::printf("%-6d %10.2f %10.2f %10.1f %9.2f%%\n", level, rules, rules + text, bare,
+                    100 * (rules + text) / bare);
     }
-    std::printf("diff: the game's frame against the same SDL calls made bare, with and without the flip\n"
-                "(differences of two noisy figures). own code: the rules (moves with their list copies,\n"
-                "finish test) plus the two format_score calls, timed alone; share: that as a part of the\n"
-                "bare SDL frame. The goal is at most 15%%.\n");
+}
+
+// ---- the game's frame and the bare SDL frame, timed in turns
+
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <typename F>
+double us_of(F work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Timed in alternation, each pair in swapped order from the last, so that
+// both see the same load on a busy machine; the median of the per-pair
+// differences is the game's own share.
+void print_pairs(int frames)
+{
+    std::printf("\n== The game's frame against the same SDL calls made bare, timed in turns (median us)\n");
+    std::printf("%-6s %-8s %6s %10s %10s %10s %8s\n", "level", "flip", "pairs", "game", "bare SDL",
+                "game-bare", "extra");
+    for (int level : LEVELS_MEASURED) {
+        for (bool flip : {true, false}) {
+            const int pairs = flip ? std::max(1, frames / 2) : frames;
+            put_on_level(level);
+            int x[2], y[2];
+            ball_corners(level, x, y);
+            std::vector<double> game, bare, diff;
+            for (int i = 0; i < pairs; ++i) {
+                double g, b;
+                auto game_frame = [&] { flip ? play_frame() : play_frame_unflipped(); };
+                auto bare_one = [&] { bare_frame(level, x, y, flip); };
+                if (i % 2 == 0) {
+                    g = us_of(game_frame);
+                    b = us_of(bare_one);
+                } else {
+                    b = us_of(bare_one);
+                    g = us_of(game_frame);
+                }
+                game.push_back(g);
+                bare.push_back(b);
+                diff.push_back(g - b);
+            }
+            const double b = median_of(bare), d = median_of(diff);
+            std::printf("%-6d %-8s %6d %10.1f %10.1f %+10.1f %+7.1f%%\n", level, flip ? "with" : "without",
+                        pairs, median_of(game), b, d, 100 * d / b);
+        }
+    }
+    std::printf("(extra: the game's frame over the bare SDL frame; the goal is at most +15%%)\n");
 }
 
 // ---- frames against the 10 ms budget, and allocations per frame
@@ -485,6 +539,7 @@ int main(int argc, char** argv)
     summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter);
+    print_pairs(frames);
     print_budget(frames);
     print_allocations(std::min(frames, 200));
     benchmark::Shutdown();
