@@ -13,9 +13,18 @@ ptsans=/usr/share/fonts/truetype/paratype/PTN77F.ttf
 
 tmp=$(mktemp -d)
 running=  # the game process started last, until it is stopped
+# Installing rewrites the build's list of installed files; the list of a real
+# install made from this build is put back afterwards.
+manifest=$build/install_manifest.txt
+[ ! -e "$manifest" ] || cp -p "$manifest" "$tmp/manifest.saved"
 cleanup() {
     if [ -n "$running" ] && [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$games" ]; then
         kill -KILL "$running" || true
+    fi
+    if [ -e "$tmp/manifest.saved" ]; then
+        cp -p "$tmp/manifest.saved" "$manifest"
+    else
+        rm -f "$manifest"
     fi
     rm -rf "$tmp"
 }
