@@ -24,3 +24,6 @@ string(REPLACE "%" "%%" ORBIDUO_DESKTOP_EXEC "${exec}")
 
 configure_file("${ORBIDUO_DESKTOP_TEMPLATE}" "${ORBIDUO_DESKTOP_FILE}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${ORBIDUO_DESKTOP_FILE}")
+# Not left behind in the build tree, where a copy made by "sudo cmake
+# --install" would stop the next install by its owner.
+file(REMOVE "${ORBIDUO_DESKTOP_FILE}")
