@@ -25,11 +25,35 @@ const text_line TITLE_LINES[] = {
     {"Click to start!", false, false, 440},
 };
 
+// Whether text in the font leaves any pixel: a font file cut short can open
+// and still draw every glyph blank.
+bool draws_something(TTF_Font* font)
+{
+    SDL_Surface* probe = TTF_RenderText_Solid(font, "0", SDL_Color{255, 255, 255, 0});
+    if (probe == nullptr)
+        return false;
+    bool inked = false;
+    SDL_LockSurface(probe);
+    for (int y = 0; y < probe->h && !inked; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(probe->pixels) + y * probe->pitch;
+        for (int x = 0; x < probe->w && !inked; ++x)
+            inked = row[x] != 0;  // index 0 is the solid renderer's background
+    }
+    SDL_UnlockSurface(probe);
+    SDL_FreeSurface(probe);
+    return inked;
+}
+
 TTF_Font* open_font_warned(const char* filename, int points)
 {
     TTF_Font* font = TTF_OpenFont(filename, points);
-    if (font == nullptr)
+    if (font == nullptr) {
         warn_cannot_load(filename, TTF_GetError());
+    } else if (!draws_something(font)) {
+        warn_cannot_load(filename, "its glyphs draw nothing");
+        TTF_CloseFont(font);
+        font = nullptr;
+    }
     return font;
 }
 
