@@ -243,6 +243,12 @@ struct run_result {
     {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
+    int count(const std::string& prefix) const
+    {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
+            return c.rfind(prefix, 0) == 0;
+        }));
+    }
     // The n-th logged call that starts with prefix, or "" when there is none.
     std::string nth(const std::string& prefix, int n) const
     {
@@ -261,10 +267,12 @@ struct run_result {
             return logged("SDL_FreeSurface wall_text");
         if (file == "bg.jpg")
             return logged("SDL_FreeSurface bg");
+        // Shutdown closes font, then font2: the last two closes logged.
+        const int closes = count("TTF_CloseFont");
         if (file == "CRACKMAN.ttf")
-            return nth("TTF_CloseFont", 0) == "TTF_CloseFont";
+            return nth("TTF_CloseFont", closes - 2) == "TTF_CloseFont";
         if (file == "b.ttf")
-            return nth("TTF_CloseFont", 1) == "TTF_CloseFont";
+            return nth("TTF_CloseFont", closes - 1) == "TTF_CloseFont";
         if (file == "music.wav")
             return nth("Mix_PlayMusic", 0) == "Mix_PlayMusic looping";
         if (file == "end.wav")
@@ -432,9 +440,9 @@ std::vector<bad_case> bad_cases()
         {"b.ttf", spoil::missing, false, "Couldn't open b.ttf"},
         {"b.ttf", spoil::empty, false, not_a_font},
         {"b.ttf", spoil::random_bytes, false, not_a_font},
-        // The tables it opens with come first; the glyphs it then draws are
-        // empty, so every line in it is blank.
-        {"b.ttf", spoil::third, true, ""},
+        // The tables it opens with come first, so it opens, but every glyph
+        // it draws is blank.
+        {"b.ttf", spoil::third, false, "its glyphs draw nothing"},
         {"music.wav", spoil::missing, false, "Couldn't open 'music.wav'"},
         {"music.wav", spoil::empty, false, "it is empty"},
         {"music.wav", spoil::random_bytes, false, not_wave},
