@@ -47,7 +47,7 @@ game_start() {
 # The game's window id, once it has one.
 game_window() {
   local w
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     w=$(xdotool search --name ORBIDUO 2>/dev/null | head -n 1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
@@ -56,10 +56,11 @@ game_window() {
   fail "no ORBIDUO window appeared"
 }
 
-# Waits for the game to end and checks its status ($1).
+# Waits for the game to end and checks its status ($1). A sanitizer build on a
+# busy machine can take many seconds to shut down.
 game_expect_exit() {
   local want=$1 status=0
-  for _ in $(seq 200); do
+  for _ in $(seq 1200); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.05
   done
@@ -92,7 +93,7 @@ count_colour() {
 # Waits until a screenshot region shows at least N pixels of a colour.
 wait_for_colour() {
   local name=$1 region=$2 colour=$3 least=$4
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     shot "$name"
     [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
     sleep 0.1

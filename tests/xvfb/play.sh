@@ -45,9 +45,16 @@ done
 xdotool keydown Down
 sleep 0.25
 xdotool keyup Down
-sleep 0.2
-shot moved
-y1=$(ball_row moved 10) y2=$(ball_row moved 630)
+# Once the release has reached the game the balls stand still; two pictures
+# alike show that.
+y1=-1 y2=-1
+for _ in $(seq 100); do
+  sleep 0.2
+  shot moved
+  a1=$(ball_row moved 10) a2=$(ball_row moved 630)
+  [ "$a1" -eq "$y1" ] && [ "$a2" -eq "$y2" ] && [ "$a1" -ge 0 ] && break
+  y1=$a1 y2=$a2
+done
 [ "$y1" -gt 0 ] || fail "ball 1 did not move down (row $y1)"
 [ "$y1" -eq "$y2" ] || fail "the balls did not move together: rows $y1 and $y2"
 [ "$(shot_pixel moved 10 10)" != "$BALL_CENTRE" ] || fail "ball 1 is still at its start point"
