@@ -4,7 +4,36 @@ orbiduo_gtest(play_rules_test SOURCES play_rules_test.cpp LIBS orbiduo_core)
 # The whole game replayed with the solver's winning input.
 # The build makes the script with orbiduo-solve (target orbiduo_winning_script).
 if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
-  orbiduo_gtest(replay_test SOURCES replay_test.cpp LIBS orbiduo_harness orbiduo_solver)
-  target_compile_definitions(replay_test PRIVATE ORBIDUO_WINNING_SCRIPT="${ORBIDUO_WINNING_SCRIPT}")
-  add_dependencies(replay_test orbiduo_winning_script)
+  add_library(orbiduo_replay STATIC harness/winning_script.cpp)
+  target_link_libraries(orbiduo_replay PUBLIC orbiduo_harness orbiduo_solver)
+  target_compile_definitions(orbiduo_replay PUBLIC ORBIDUO_WINNING_SCRIPT="${ORBIDUO_WINNING_SCRIPT}")
+  add_dependencies(orbiduo_replay orbiduo_winning_script)
+
+  orbiduo_gtest(replay_test SOURCES replay_test.cpp LIBS orbiduo_replay)
+
+  # The long game for leak and memory checks: all ten levels and 10,000
+  # end-screen passes; a shorter game under the sanitizers' leak checker and
+  # under valgrind.
+  add_executable(long_run long_run.cpp)
+  target_link_libraries(long_run PRIVATE orbiduo_replay)
+  add_dependencies(long_run orbiduo_data)
+  if(ORBIDUO_SANITIZE)
+    add_test(NAME long_run COMMAND long_run 2 1000)
+  else()
+    add_test(NAME long_run COMMAND long_run 10 10000)
+    find_program(VALGRIND valgrind)
+    if(VALGRIND)
+      add_test(NAME long_run_valgrind COMMAND ${VALGRIND} --error-exitcode=3 --leak-check=full
+               --errors-for-leak-kinds=definite --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp
+               $<TARGET_FILE:long_run> 1 200 0)
+      set_tests_properties(long_run_valgrind PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}"
+                           TIMEOUT 600 LABELS no-sanitize)
+    endif()
+  endif()
+  set_tests_properties(long_run PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT 600)
+
+  # The README's screenshots, taken from a replayed game (scripts/screenshots.sh).
+  add_executable(readme_shots readme_shots.cpp)
+  target_link_libraries(readme_shots PRIVATE orbiduo_replay orbiduo_artwork)
+  add_dependencies(readme_shots orbiduo_data)
 endif()

@@ -1,56 +1,16 @@
 // The whole game replayed through the real entry function: the solver's winning input, level by level, to the end screen.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "globals.h"
 #include "harness.h"
-#include "solver.h"
+#include "winning_script.h"
 
 namespace {
 
 const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
-
-// A figure the solver wrote into the script's header ("total frames",
-// "expected score").
-int header_figure(const std::string& path, const std::string& name)
-{
-    std::ifstream in(path);
-    const std::regex header("^#.*" + name + ": (-?[0-9]+)");
-    std::smatch m;
-    for (std::string line; std::getline(in, line);)
-        if (std::regex_search(line, m, header))
-            return std::stoi(m[1]);
-    ADD_FAILURE() << "no " << name << " in " << path;
-    return 0;
-}
-
-// The frames the solver needs for each level, from the script's header.
-std::vector<int> frames_per_level(const std::string& path)
-{
-    std::ifstream in(path);
-    std::vector<int> frames;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("# frames per level:", 0) == 0) {
-            std::istringstream figures(line.substr(19));
-            for (int f; figures >> f;)
-                frames.push_back(f);
-        }
-    return frames;
-}
-
-// The title is left by a click in pass 0, so play frame f polls in pass f + 1.
-void queue_game(const std::vector<script_event>& script, int end_click_pass)
-{
-    harness::queue(0, harness::mouse_down(SDL_BUTTON_LEFT));
-    for (const script_event& e : script)
-        harness::queue(static_cast<int>(e.frame) + 1, to_sdl_event(e));
-    harness::queue(end_click_pass, harness::mouse_down(SDL_BUTTON_LEFT));
-}
 
 // Whether the ball picture is drawn with its top-left corner at (x, y). The
 // score lines are drawn after the balls and may cover part of one.
@@ -85,10 +45,9 @@ class Replay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        script = load_script(ORBIDUO_WINNING_SCRIPT);
-        ASSERT_FALSE(script.empty());
-        total_frames = header_figure(ORBIDUO_WINNING_SCRIPT, "total frames");
-        ASSERT_GT(total_frames, script.back().frame);
+        script = load_winning_script();
+        ASSERT_FALSE(script.events.empty());
+        ASSERT_GT(script.total_frames, script.events.back().frame);
         ball_picture = SDL_LoadBMP(ORBIDUO_GAME_DIR "/ball.bmp");
         ASSERT_NE(ball_picture, nullptr);
     }
@@ -99,8 +58,9 @@ protected:
     {
         harness::reset(opts);
         // Leave the solver's last frame and a few more for the end screen.
-        const int end_pass = total_frames + 40;
-        queue_game(script, end_pass);
+        const int end_pass = script.total_frames + 40;
+        queue_winning_script(script, script.total_frames);
+        harness::queue(end_pass, harness::mouse_down(SDL_BUTTON_LEFT));
         int total = 0;
         int level = 0;
         harness::on_flip([&](int flip, SDL_Surface* screen) {
@@ -127,8 +87,7 @@ protected:
         return harness::run_game();
     }
 
-    std::vector<script_event> script;
-    int total_frames = 0;  // of play, the last one winning the tenth level
+    winning_script script;
     SDL_Surface* ball_picture = nullptr;
 };
 
@@ -141,12 +100,12 @@ TEST_F(Replay, TheSolversInputWinsAllTenLevelsForItsScore)
     ASSERT_EQ(play(opts, wins, end_score_shown), 0);
 
     ASSERT_EQ(wins.size(), 10u);
-    const int want = header_figure(ORBIDUO_WINNING_SCRIPT, "expected score");
+    const int want = script.expected_score;
     EXPECT_EQ(score, want);
     EXPECT_EQ(end_score_shown, want);
     // The tenth level is won in the last frame the solver counted; play frame
     // f is flip f + 1, after the title's one.
-    EXPECT_EQ(wins.back().flip, total_frames);
+    EXPECT_EQ(wins.back().flip, script.total_frames);
     for (size_t i = 0; i < wins.size(); ++i) {
         SCOPED_TRACE("win of level " + std::to_string(i));
         EXPECT_TRUE(wins[i].level_score_5000);
@@ -183,8 +142,7 @@ TEST_F(Replay, ALateWinLowersTheTotalAndEscapeKeepsWhatWasWon)
     // The same input, 5100 frames late: level 0 is won after more than 5000
     // counted frames, level 1 in its usual time, and Escape comes in the
     // middle of level 2.
-    const std::vector<int> frames = frames_per_level(ORBIDUO_WINNING_SCRIPT);
-    ASSERT_EQ(frames.size(), 10u);
+    const std::vector<int>& frames = script.frames_per_level;
     const int late = 5100;
     const int level0_score = 5000 - (late + frames[0] - 1);
     const int total = level0_score + 5000 - (frames[1] - 1);
@@ -194,10 +152,7 @@ TEST_F(Replay, ALateWinLowersTheTotalAndEscapeKeepsWhatWasWon)
     harness::options opts;
     opts.real_flip = false;
     harness::reset(opts);
-    harness::queue(0, harness::mouse_down(SDL_BUTTON_LEFT));
-    for (const script_event& e : script)
-        if (e.frame < escape_frame - late)
-            harness::queue(static_cast<int>(e.frame) + late + 1, to_sdl_event(e));
+    queue_winning_script(script, escape_frame - late, late);
     harness::queue(escape_frame + 1, harness::key_down(SDLK_ESCAPE));
     const int end_pass = escape_frame + 4;
     harness::queue(end_pass, harness::mouse_down(SDL_BUTTON_LEFT));
