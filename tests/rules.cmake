@@ -1,0 +1,11 @@
+# The game's rules that need no window: the level catalogue, the collision tests, the ball, and the solver that proves every level winnable.
+orbiduo_gtest(levels_test SOURCES levels_test.cpp LIBS orbiduo_core)
+orbiduo_gtest(collision_test SOURCES collision_test.cpp LIBS orbiduo_core)
+orbiduo_gtest(ball_test SOURCES ball_test.cpp LIBS orbiduo_core)
+if(TARGET orbiduo_solver)
+  orbiduo_gtest(solver_test SOURCES solver_test.cpp LIBS orbiduo_solver)
+  # The test compares the build's script and table with what it solves.
+  add_dependencies(solver_test orbiduo_winning_script)
+  target_compile_definitions(solver_test PRIVATE ORBIDUO_WINNING_SCRIPT="${ORBIDUO_WINNING_SCRIPT}"
+                             ORBIDUO_SOLVER_TABLE="${ORBIDUO_SOLVER_TABLE}")
+endif()

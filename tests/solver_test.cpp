@@ -1,0 +1,384 @@
+// The solver: every level winnable, its script replayed through the play rules in exactly its frames, a plain search agreeing on one level, and the script's text form.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "collision.h"
+#include "play.h"
+#include "solver.h"
+
+namespace {
+
+using P = std::pair<int, int>;
+
+P where(BALL& b)
+{
+    const SDL_Rect& top = b.call_c_boxes()[0];
+    return {top.x - 7, top.y};
+}
+
+// The key event a script line stands for, built here rather than by the
+// solver's own helper.
+SDL_Event event_of(const script_event& e)
+{
+    SDL_Event ev = {};
+    ev.type = e.down ? SDL_KEYDOWN : SDL_KEYUP;
+    ev.key.type = ev.type;
+    ev.key.state = e.down ? SDL_PRESSED : SDL_RELEASED;
+    ev.key.keysym.sym = e.key;
+    return ev;
+}
+
+SDL_Event key(Uint8 type, SDLKey sym)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+// Plays a script through the play rules from the play set-up, at full speed:
+// the frames per level it takes, and the total score at the end.
+struct replay_result {
+    std::vector<int> frames;  // per level won
+    int total_frames = 0;
+    int score = 0;
+    bool quit = false;
+};
+
+replay_result replay(const std::vector<script_event>& events, int max_frames)
+{
+    set_up_play();
+    play_state play;
+    place_balls(play);
+    replay_result r;
+    std::size_t next = 0;
+    int level_start = 0;
+    for (int f = 0; f < max_frames && !r.quit; ++f) {
+        while (next < events.size() && events[next].frame == f)
+            play_input(play, event_of(events[next++]), r.quit);
+        const bool won = play_step(play, r.quit);
+        // The pause after a win makes its frame late: it does not count down.
+        frame_rest(won ? static_cast<int>(WIN_PAUSE_MS) : 0);
+        if (won) {
+            r.frames.push_back(f + 1 - level_start);
+            level_start = f + 1;
+        }
+        r.total_frames = f + 1;
+    }
+    r.score = score;
+    return r;
+}
+
+// Each frame's velocity as the script's key events give it, +5 for a press
+// and -5 for a release, checking that no key is pressed while held nor
+// released while up.
+std::vector<frame_velocity> velocities_of(const std::vector<script_event>& events, int frames)
+{
+    std::set<SDLKey> held;
+    std::vector<frame_velocity> out;
+    frame_velocity v = {0, 0};
+    std::size_t next = 0;
+    for (int f = 0; f < frames; ++f) {
+        for (; next < events.size() && events[next].frame == f; ++next) {
+            const script_event& e = events[next];
+            if (e.down)
+                EXPECT_TRUE(held.insert(e.key).second) << "frame " << f << ": pressed twice";
+            else
+                EXPECT_EQ(held.erase(e.key), 1u) << "frame " << f << ": released while up";
+            const int sign = e.down ? 1 : -1;
+            switch (e.key) {
+            case SDLK_RIGHT: v.xVel += 5 * sign; break;
+            case SDLK_LEFT: v.xVel -= 5 * sign; break;
+            case SDLK_DOWN: v.yVel += 5 * sign; break;
+            case SDLK_UP: v.yVel -= 5 * sign; break;
+            default: ADD_FAILURE() << "not an arrow key: " << e.key;
+            }
+        }
+        out.push_back(v);
+    }
+    EXPECT_EQ(next, events.size()) << "events after the last frame";
+    return out;
+}
+
+std::vector<frame_velocity> all_velocities(const game_solution& game)
+{
+    std::vector<frame_velocity> all;
+    for (const level_solution& level : game.levels)
+        all.insert(all.end(), level.velocities.begin(), level.velocities.end());
+    return all;
+}
+
+bool same_events(const std::vector<script_event>& a, const std::vector<script_event>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].frame != b[i].frame || a[i].down != b[i].down || a[i].key != b[i].key)
+            return false;
+    return true;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The whole game, solved once: this one test carries the expensive search.
+TEST(Solver, WinsEveryLevelAndItsScriptReplaysInExactlyThoseFrames)
+{
+    const game_solution game = solve_game();
+    ASSERT_TRUE(game.all_won);
+    ASSERT_EQ(game.levels.size(), 10u);
+    int sum = 0, best = 0;
+    for (const level_solution& level : game.levels) {
+        SCOPED_TRACE(testing::Message() << "level " << level.level);
+        EXPECT_TRUE(level.won);
+        EXPECT_GE(level.frames, 1);
+        ASSERT_EQ(level.velocities.size(), static_cast<std::size_t>(level.frames));
+        for (const frame_velocity& v : level.velocities) {
+            EXPECT_TRUE(v.xVel == -5 || v.xVel == 0 || v.xVel == 5);
+            EXPECT_TRUE(v.yVel == -5 || v.yVel == 0 || v.yVel == 5);
+        }
+        sum += level.frames;
+        best += 5000 - (level.frames - 1);
+    }
+    EXPECT_EQ(game.total_frames, sum);
+    EXPECT_EQ(game.best_score, best);
+    EXPECT_EQ(game.best_score, 50000 - (sum - 10));
+    // Level 3's worked example (130 frames up and left, 60 right, 7 down)
+    // wins it; the fewest frames can be no more.
+    EXPECT_LE(game.levels[3].frames, 130 + 60 + 7);
+
+    const std::vector<script_event> events = script_for(game);
+    ASSERT_FALSE(events.empty());
+    const std::vector<frame_velocity> given = velocities_of(events, sum);
+    const std::vector<frame_velocity> wanted = all_velocities(game);
+    ASSERT_EQ(given.size(), wanted.size());
+    for (std::size_t f = 0; f < given.size(); ++f) {
+        ASSERT_EQ(given[f].xVel, wanted[f].xVel) << "frame " << f;
+        ASSERT_EQ(given[f].yVel, wanted[f].yVel) << "frame " << f;
+    }
+    for (const script_event& e : events) {
+        const SDL_Event ev = to_sdl_event(e);
+        const SDL_Event mine = event_of(e);
+        EXPECT_EQ(ev.type, mine.type);
+        EXPECT_EQ(ev.key.keysym.sym, mine.key.keysym.sym);
+    }
+
+    // Through the play rules: every level won in the solver's frames, play
+    // over after the last, and the total it promised.
+    const replay_result r = replay(events, sum + 100);
+    ASSERT_EQ(r.frames.size(), 10u);
+    for (int level = 0; level < 10; ++level)
+        EXPECT_EQ(r.frames[level], game.levels[level].frames) << "level " << level;
+    EXPECT_TRUE(r.quit);
+    EXPECT_EQ(r.total_frames, sum);
+    EXPECT_EQ(r.score, game.best_score);
+
+    // The build made the same script and table with orbiduo-solve.
+#ifdef ORBIDUO_WINNING_SCRIPT
+    EXPECT_TRUE(same_events(load_script(ORBIDUO_WINNING_SCRIPT), events));
+    std::ostringstream table;
+    write_table(table, game);
+    EXPECT_EQ(read_file(ORBIDUO_SOLVER_TABLE), table.str());
+#endif
+}
+
+// Level 5 searched again by plain breadth-first search through play frames,
+// with nothing of the solver but the level: the same fewest frames.
+TEST(Solver, AgreesWithAPlainSearchOnLevelFive)
+{
+    set_up_play();
+    const int level = 5;
+    const level_solution s = solve_level(level, play_state().myBall2.call_c_boxes());
+    ASSERT_TRUE(s.won);
+
+    // One play state per velocity, steered by key events.
+    std::vector<play_state> plays(9);
+    const SDLKey xs[3] = {SDLK_LEFT, SDLK_UNKNOWN, SDLK_RIGHT}, ys[3] = {SDLK_UP, SDLK_UNKNOWN, SDLK_DOWN};
+    for (int a = 0; a < 9; ++a) {
+        bool quit = false;
+        play_input(plays[a], key(SDL_KEYDOWN, xs[a % 3]), quit);
+        play_input(plays[a], key(SDL_KEYDOWN, ys[a / 3]), quit);
+    }
+    const position& start = start_pos[level];
+    std::set<std::tuple<int, int, int, int>> seen;
+    std::vector<std::tuple<int, int, int, int>> layer = {{start.x, start.y, start.x2, start.y2}};
+    int frames = 0;
+    bool won = false;
+    for (bool first = true; !layer.empty() && !won && frames < 1000; first = false) {
+        ++frames;
+        std::vector<std::tuple<int, int, int, int>> next;
+        for (const auto& [x1, y1, x2, y2] : layer)
+            for (play_state& p : plays) {
+                p.C_Level = level;
+                // myBall2's outline where the play set-up built it in the first
+                // frame, where it stands afterwards.
+                p.myBall2.replace(first ? WIDTH - BALL_WIDTH : x2, first ? 0 : y2);
+                p.myBall2.shift_c_boxes();
+                p.myBall.replace(x1, y1);
+                p.myBall2.replace(x2, y2);
+                bool quit = false;
+                if (play_step(p, quit)) {
+                    won = true;
+                    break;
+                }
+                const P a = where(p.myBall), b = where(p.myBall2);
+                if (seen.insert({a.first, a.second, b.first, b.second}).second)
+                    next.push_back({a.first, a.second, b.first, b.second});
+            }
+        layer.swap(next);
+    }
+    ASSERT_TRUE(won);
+    EXPECT_EQ(frames, s.frames);
+}
+
+// Level 9 after myBall2 won level 8 in the bottom-right corner, right where
+// myBall starts level 9: that outline holds myBall in the first frame, and
+// the solver's answer for it plays out so through the play rules.
+TEST(Solver, SearchesTheFirstFrameAgainstTheOutlineLeftOver)
+{
+    set_up_play();
+    BALL left_over(WIDTH - BALL_WIDTH, HEIGHT - BALL_HEIGHT);
+    const level_solution held = solve_level(9, left_over.call_c_boxes());
+    const level_solution free = solve_level(9, {});
+    const level_solution any = solve_level_any_outline(9);
+    ASSERT_TRUE(held.won && free.won && any.won);
+    EXPECT_LE(any.frames, held.frames);
+    EXPECT_LE(any.frames, free.frames);
+
+    for (const level_solution* s : {&held, &free}) {
+        play_state play;
+        play.C_Level = 9;
+        if (s == &held) {
+            play.myBall2.replace(WIDTH - BALL_WIDTH, HEIGHT - BALL_HEIGHT);
+            play.myBall2.shift_c_boxes();
+        } else {
+            play.myBall2.replace(-100, -100);  // out of the way
+            play.myBall2.shift_c_boxes();
+        }
+        place_balls(play);
+        int vx = 0, vy = 0, frames = 0;
+        bool quit = false, won = false;
+        for (const frame_velocity& v : s->velocities) {
+            for (; vx < v.xVel; vx += 5)
+                play_input(play, key(SDL_KEYDOWN, SDLK_RIGHT), quit);
+            for (; vx > v.xVel; vx -= 5)
+                play_input(play, key(SDL_KEYUP, SDLK_RIGHT), quit);
+            for (; vy < v.yVel; vy += 5)
+                play_input(play, key(SDL_KEYDOWN, SDLK_DOWN), quit);
+            for (; vy > v.yVel; vy -= 5)
+                play_input(play, key(SDL_KEYUP, SDLK_DOWN), quit);
+            ++frames;
+            won = play_step(play, quit);
+            if (won)
+                break;
+        }
+        EXPECT_TRUE(won) << (s == &held ? "with" : "without") << " the outline";
+        EXPECT_EQ(frames, s->frames);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scripts
+
+game_solution two_levels()
+{
+    game_solution game;
+    level_solution a, b;
+    a.level = 0;
+    a.won = true;
+    a.velocities = {{5, 0}, {5, 5}, {0, 0}, {-5, 0}, {-5, 0}};
+    a.frames = 5;
+    b.level = 1;
+    b.won = true;
+    b.velocities = {{-5, 0}, {-5, -5}, {5, -5}, {0, 5}};
+    b.frames = 4;
+    game.levels = {a, b};
+    game.total_frames = 9;
+    game.best_score = 2 * 5000 - 4 - 3;
+    return game;
+}
+
+TEST(Script, KeyEventsGiveEachFramesVelocityAcrossLevels)
+{
+    const game_solution game = two_levels();
+    const std::vector<script_event> events = script_for(game);
+    const std::vector<frame_velocity> given = velocities_of(events, game.total_frames);
+    const std::vector<frame_velocity> wanted = all_velocities(game);
+    ASSERT_EQ(given.size(), wanted.size());
+    for (std::size_t f = 0; f < given.size(); ++f) {
+        EXPECT_EQ(given[f].xVel, wanted[f].xVel) << "frame " << f;
+        EXPECT_EQ(given[f].yVel, wanted[f].yVel) << "frame " << f;
+    }
+    // Left stays held from the last frame of level 0 into level 1's first:
+    // nothing to press or release there.
+    for (const script_event& e : events)
+        EXPECT_NE(e.frame, 5);
+}
+
+TEST(Script, TextRoundTrip)
+{
+    const game_solution game = two_levels();
+    const std::vector<script_event> events = script_for(game);
+    std::stringstream text;
+    write_script(text, events, game);
+    const std::string written = text.str();
+    EXPECT_NE(written.find("# frames per level: 5 4\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("total frames: 9"), std::string::npos) << written;
+    EXPECT_NE(written.find("expected score: 9993"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n0 down RIGHT\n"), std::string::npos) << written;
+    std::vector<script_event> back;
+    std::string error;
+    ASSERT_TRUE(read_script(text, back, error)) << error;
+    EXPECT_TRUE(same_events(back, events));
+}
+
+TEST(Script, ReadsCommentsAndBlankLinesAndRefusesMalformedOnes)
+{
+    {
+        std::istringstream in("# a comment\n\n   \n  # indented comment\n3 down UP\r\n3 up UP\n7 down LEFT  \n");
+        std::vector<script_event> events;
+        std::string error;
+        ASSERT_TRUE(read_script(in, events, error)) << error;
+        ASSERT_EQ(events.size(), 3u);
+        EXPECT_EQ(events[0].frame, 3);
+        EXPECT_TRUE(events[0].down);
+        EXPECT_EQ(events[0].key, SDLK_UP);
+        EXPECT_FALSE(events[1].down);
+        EXPECT_EQ(events[2].frame, 7);
+        EXPECT_EQ(events[2].key, SDLK_LEFT);
+    }
+    const std::map<std::string, std::string> bad = {
+        {"x down UP\n", "line 1"},
+        {"1 down UP\n2 sideways UP\n", "line 2"},
+        {"1 down SPACE\n", "line 1"},
+        {"1 down\n", "line 1"},
+        {"1 down UP extra\n", "line 1"},
+        {"-1 down UP\n", "line 1"},
+        {"5 down UP\n4 up UP\n", "line 2"},
+        {"# header\n1 DOWN UP\n", "line 2"},
+    };
+    for (const auto& [text, where_it_fails] : bad) {
+        std::istringstream in(text);
+        std::vector<script_event> events;
+        std::string error;
+        EXPECT_FALSE(read_script(in, events, error)) << text;
+        EXPECT_NE(error.find(where_it_fails), std::string::npos) << text << " gave: " << error;
+    }
+    EXPECT_THROW(load_script("/nonexistent/winning-script.txt"), std::runtime_error);
+}
+
+}  // namespace
