@@ -196,54 +196,105 @@ TEST(Solver, WinsEveryLevelAndItsScriptReplaysInExactlyThoseFrames)
 #endif
 }
 
-// Level 5 searched again by plain breadth-first search through play frames,
-// with nothing of the solver but the level: the same fewest frames.
-TEST(Solver, AgreesWithAPlainSearchOnLevelFive)
-{
-    set_up_play();
-    const int level = 5;
-    const level_solution s = solve_level(level, play_state().myBall2.call_c_boxes());
-    ASSERT_TRUE(s.won);
+// An independent proof of the fewest frames: breadth-first search through
+// play frames, keeping only positions from which each ball alone (walls and
+// screen, no other ball) could still reach the finish within the frames the
+// solver found. The other ball can only hold a ball back, which standing
+// still does too, so nothing that could win in time is dropped.
+class PlainSearch : public ::testing::TestWithParam<int> {
+protected:
+    static constexpr int COLUMNS = 125, ROWS = 93;  // x 0..620, y 0..460 in steps of 5
+
+    static int index(int x, int y) { return x / 5 * ROWS + y / 5; }
 
     // One play state per velocity, steered by key events.
-    std::vector<play_state> plays(9);
-    const SDLKey xs[3] = {SDLK_LEFT, SDLK_UNKNOWN, SDLK_RIGHT}, ys[3] = {SDLK_UP, SDLK_UNKNOWN, SDLK_DOWN};
-    for (int a = 0; a < 9; ++a) {
-        bool quit = false;
-        play_input(plays[a], key(SDL_KEYDOWN, xs[a % 3]), quit);
-        play_input(plays[a], key(SDL_KEYDOWN, ys[a / 3]), quit);
+    static std::vector<play_state> steered()
+    {
+        std::vector<play_state> plays(9);
+        const SDLKey xs[3] = {SDLK_LEFT, SDLK_UNKNOWN, SDLK_RIGHT};
+        const SDLKey ys[3] = {SDLK_UP, SDLK_UNKNOWN, SDLK_DOWN};
+        for (int a = 0; a < 9; ++a) {
+            bool quit = false;
+            play_input(plays[a], key(SDL_KEYDOWN, xs[a % 3]), quit);
+            play_input(plays[a], key(SDL_KEYDOWN, ys[a / 3]), quit);
+        }
+        return plays;
     }
+
+    // The fewest frames one ball alone needs from each place to the finish.
+    static std::vector<int> alone(int level)
+    {
+        std::vector<BALL> balls;
+        for (play_state& p : steered())
+            balls.push_back(p.myBall);
+        const std::vector<SDL_Rect> nobody;
+        std::vector<std::vector<int>> into(COLUMNS * ROWS);
+        std::vector<int> frames(COLUMNS * ROWS, 1 << 20), queue;
+        for (int x = 0; x <= 620; x += 5)
+            for (int y = 0; y <= 460; y += 5) {
+                for (BALL& b : balls) {
+                    b.replace(x, y);
+                    b.move(levels[level], nobody);
+                    const P to = where(b);
+                    into[index(to.first, to.second)].push_back(index(x, y));
+                }
+                BALL probe(x, y);
+                if (check_collision(probe.call_c_boxes(), finish[level])) {
+                    frames[index(x, y)] = 0;
+                    queue.push_back(index(x, y));
+                }
+            }
+        for (std::size_t head = 0; head < queue.size(); ++head)
+            for (int from : into[queue[head]])
+                if (frames[from] > frames[queue[head]] + 1) {
+                    frames[from] = frames[queue[head]] + 1;
+                    queue.push_back(from);
+                }
+        return frames;
+    }
+};
+
+TEST_P(PlainSearch, FindsNoFasterWinThanTheSolver)
+{
+    set_up_play();
+    const int level = GetParam();
+    // myBall2's outline in the first frame: where the play set-up built it.
+    const level_solution s = solve_level(level, play_state().myBall2.call_c_boxes());
+    ASSERT_TRUE(s.won);
+    const std::vector<int> d = alone(level);
+    std::vector<play_state> plays = steered();
+
     const position& start = start_pos[level];
     std::set<std::tuple<int, int, int, int>> seen;
     std::vector<std::tuple<int, int, int, int>> layer = {{start.x, start.y, start.x2, start.y2}};
-    int frames = 0;
-    bool won = false;
-    for (bool first = true; !layer.empty() && !won && frames < 1000; first = false) {
-        ++frames;
+    int won_at = 0;
+    for (int g = 1; g <= s.frames && won_at == 0 && !layer.empty(); ++g) {
         std::vector<std::tuple<int, int, int, int>> next;
         for (const auto& [x1, y1, x2, y2] : layer)
             for (play_state& p : plays) {
                 p.C_Level = level;
-                // myBall2's outline where the play set-up built it in the first
-                // frame, where it stands afterwards.
-                p.myBall2.replace(first ? WIDTH - BALL_WIDTH : x2, first ? 0 : y2);
+                p.myBall2.replace(g == 1 ? WIDTH - BALL_WIDTH : x2, g == 1 ? 0 : y2);
                 p.myBall2.shift_c_boxes();
                 p.myBall.replace(x1, y1);
                 p.myBall2.replace(x2, y2);
                 bool quit = false;
                 if (play_step(p, quit)) {
-                    won = true;
-                    break;
+                    won_at = g;
+                    continue;
                 }
                 const P a = where(p.myBall), b = where(p.myBall2);
+                const int left = s.frames - g;
+                if (d[index(a.first, a.second)] > left || d[index(b.first, b.second)] > left)
+                    continue;
                 if (seen.insert({a.first, a.second, b.first, b.second}).second)
                     next.push_back({a.first, a.second, b.first, b.second});
             }
         layer.swap(next);
     }
-    ASSERT_TRUE(won);
-    EXPECT_EQ(frames, s.frames);
+    EXPECT_EQ(won_at, s.frames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlainSearch, ::testing::Values(1, 5, 8, 9));
 
 // Level 9 after myBall2 won level 8 in the bottom-right corner, right where
 // myBall starts level 9: that outline holds myBall in the first frame, and
