@@ -13,12 +13,14 @@ if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
 
   # The long game for leak and memory checks: all ten levels and 10,000
   # end-screen passes; a shorter game under the sanitizers' leak checker and
-  # under valgrind.
+  # under valgrind, whose own bookkeeping (AddressSanitizer's quarantine of
+  # freed memory, valgrind's shadow memory) makes resident memory grow, so
+  # there only the leak checkers judge.
   add_executable(long_run long_run.cpp)
   target_link_libraries(long_run PRIVATE orbiduo_replay)
   add_dependencies(long_run orbiduo_data)
   if(ORBIDUO_SANITIZE)
-    add_test(NAME long_run COMMAND long_run 2 1000)
+    add_test(NAME long_run COMMAND long_run 2 1000 0)
   else()
     add_test(NAME long_run COMMAND long_run 10 10000)
     find_program(VALGRIND valgrind)
