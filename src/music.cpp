@@ -28,10 +28,10 @@ std::string chunk_name(const unsigned char* id)
 // a chunk other than "LIST" or "fact" before "fmt " makes it free its buffers
 // twice and abort the process, a "data" length of 2 GB or more (which it
 // takes for a negative number) can do the same, and a file that ends before
-// its "data" chunk makes it seek on past the end for ever. Such files are refused before the mixer sees them, with
-// the reason; "" means the mixer may judge the file. The walk skips chunks as
-// the mixer does, without the pad byte after odd lengths. Files that are not
-// RIFF WAVE are left to the mixer.
+// its "data" chunk makes it seek on past the end for ever. Such files are
+// refused before the mixer sees them, with the reason; "" means the mixer may
+// judge the file. The walk skips chunks as the mixer does, without the pad
+// byte after odd lengths. Files that are not RIFF WAVE are left to the mixer.
 std::string mixer_fault(const char* filename)
 {
     std::FILE* file = std::fopen(filename, "rb");
