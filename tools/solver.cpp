@@ -312,12 +312,12 @@ private:
 // frames it still needs: the fewest frames that bring the pair of coordinates
 // (a, b) into the finish's range while `rest` (the larger of the two balls'
 // distances to the finish's range across, in steps) runs down to 0.
-// Along the axis a ball either takes the shared step or is held: at the screen
-// edge, by the other ball when their corners are at most 20 pixels apart
-// (outlines stay within their squares and a step is 5 pixels), or by a wall, which can hold
-// it only at a place across from which it still needs frames to reach the
-// finish. Across, each frame brings rest down by at most one. Every frame of
-// play is one move here, so this never overestimates.
+// Along the axis a ball either takes the shared step or is held: at the
+// screen edge, by the other ball when their corners are at most 20 pixels
+// apart (outlines stay within their squares and a step is 5 pixels), or by a
+// wall, which can hold it only at a place across from which it still needs
+// frames to reach the finish. Across, each frame brings rest down by at most
+// one. Every frame of play is one move here, so this never overestimates.
 class axis_bound {
 public:
     axis_bound(int level, bool vertical, const std::vector<std::uint16_t>& alone)
