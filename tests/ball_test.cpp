@@ -10,40 +10,11 @@
 #include "collision.h"
 #include "globals.h"
 #include "play.h"
+#include "rules_fixtures.h"
 
 namespace {
 
 using P = std::pair<int, int>;
-
-SDL_Rect rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
-
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event press(SDLKey sym) { return key(SDL_KEYDOWN, sym); }
-SDL_Event release(SDLKey sym) { return key(SDL_KEYUP, sym); }
-
-// A ball's top-left corner as its outline shows it: box 0 is at (x + 7, y).
-P where(BALL& b)
-{
-    const SDL_Rect& top = b.call_c_boxes()[0];
-    return {top.x - 7, top.y};
-}
 
 std::vector<SDL_Rect> outline_at(int x, int y)
 {

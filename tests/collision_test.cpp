@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "collision.h"
+#include "rules_fixtures.h"
 
 namespace {
-
-SDL_Rect rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
-}
 
 struct overlap_case {
     std::string name;

@@ -12,6 +12,7 @@
 #include "collision.h"
 #include "globals.h"
 #include "play.h"
+#include "rules_fixtures.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ bool operator==(const SDL_Rect& a, const SDL_Rect& b)
 bool same(const position& a, const position& b)
 {
     return a.x == b.x && a.y == b.y && a.x2 == b.x2 && a.y2 == b.y2;
-}
-
-SDL_Rect rect(int x, int y, int w, int h)
-{
-    SDL_Rect r;
-    r.x = static_cast<Sint16>(x);
-    r.y = static_cast<Sint16>(y);
-    r.w = static_cast<Uint16>(w);
-    r.h = static_cast<Uint16>(h);
-    return r;
 }
 
 int right(const SDL_Rect& r) { return r.x + r.w; }
@@ -404,14 +395,9 @@ protected:
         return won;
     }
 
-    // Where each ball's outline stands (box 0 is at (x + 7, y)).
-    std::pair<int, int> one() { return at(play.myBall); }
-    std::pair<int, int> two() { return at(play.myBall2); }
-    static std::pair<int, int> at(BALL& b)
-    {
-        const SDL_Rect& top = b.call_c_boxes()[0];
-        return {top.x - 7, top.y};
-    }
+    // Where each ball's outline stands.
+    std::pair<int, int> one() { return where(play.myBall); }
+    std::pair<int, int> two() { return where(play.myBall2); }
 
     play_state play;
 };

@@ -5,31 +5,15 @@
 
 #include "collision.h"
 #include "play.h"
+#include "rules_fixtures.h"
 
 namespace {
-
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
 
 SDL_Event quit_request()
 {
     SDL_Event e = {};
     e.type = SDL_QUIT;
     return e;
-}
-
-// A ball's top-left corner, read from its outline (box 0 is at (x + 7, y)),
-// which matches the position whenever a move has just run.
-std::pair<int, int> where(BALL& b)
-{
-    const SDL_Rect& top = b.call_c_boxes()[0];
-    return {top.x - 7, top.y};
 }
 
 class PlayRules : public ::testing::Test {

@@ -12,80 +12,12 @@
 #include "collision.h"
 #include "play.h"
 #include "solver.h"
+#include "rules_fixtures.h"
+#include "solver_checks.h"
 
 namespace {
 
 using P = std::pair<int, int>;
-
-// The key event a script line stands for, built here rather than by the
-// solver's own helper.
-SDL_Event event_of(const script_event& e)
-{
-    SDL_Event ev = {};
-    ev.type = e.down ? SDL_KEYDOWN : SDL_KEYUP;
-    ev.key.type = ev.type;
-    ev.key.state = e.down ? SDL_PRESSED : SDL_RELEASED;
-    ev.key.keysym.sym = e.key;
-    return ev;
-}
-
-SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-// Each frame's velocity as the script's key events give it, +5 for a press
-// and -5 for a release, checking that no key is pressed while held nor
-// released while up.
-std::vector<frame_velocity> velocities_of(const std::vector<script_event>& events, int frames)
-{
-    std::set<SDLKey> held;
-    std::vector<frame_velocity> out;
-    frame_velocity v = {0, 0};
-    std::size_t next = 0;
-    for (int f = 0; f < frames; ++f) {
-        for (; next < events.size() && events[next].frame == f; ++next) {
-            const script_event& e = events[next];
-            if (e.down)
-                EXPECT_TRUE(held.insert(e.key).second) << "frame " << f << ": pressed twice";
-            else
-                EXPECT_EQ(held.erase(e.key), 1u) << "frame " << f << ": released while up";
-            const int sign = e.down ? 1 : -1;
-            switch (e.key) {
-            case SDLK_RIGHT: v.xVel += 5 * sign; break;
-            case SDLK_LEFT: v.xVel -= 5 * sign; break;
-            case SDLK_DOWN: v.yVel += 5 * sign; break;
-            case SDLK_UP: v.yVel -= 5 * sign; break;
-            default: ADD_FAILURE() << "not an arrow key: " << e.key;
-            }
-        }
-        out.push_back(v);
-    }
-    EXPECT_EQ(next, events.size()) << "events after the last frame";
-    return out;
-}
-
-std::vector<frame_velocity> all_velocities(const game_solution& game)
-{
-    std::vector<frame_velocity> all;
-    for (const level_solution& level : game.levels)
-        all.insert(all.end(), level.velocities.begin(), level.velocities.end());
-    return all;
-}
-
-bool same_events(const std::vector<script_event>& a, const std::vector<script_event>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].frame != b[i].frame || a[i].down != b[i].down || a[i].key != b[i].key)
-            return false;
-    return true;
-}
 
 // Plays a level's solution through the play rules from the level's start
 // points, myBall2's outline standing at `outline` in the first frame: the
