@@ -1,13 +1,15 @@
-// Checks the solver's tests share: the key events of a script line, the velocities a script gives frame by frame, and comparisons.
+// Checks the solver's tests share: a script line's key event, the velocities a script gives frame by frame, comparisons, and a solution played through the play rules.
 #pragma once
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "SDL.h"
 
+#include "play.h"
 #include "rules_fixtures.h"
 #include "solver.h"
 
@@ -65,4 +67,32 @@ inline bool same_events(const std::vector<script_event>& a, const std::vector<sc
         if (a[i].frame != b[i].frame || a[i].down != b[i].down || a[i].key != b[i].key)
             return false;
     return true;
+}
+
+// Plays a level's solution through the play rules from the level's start
+// points, myBall2's outline standing at `outline` in the first frame: the
+// frame in which the level is won, 0 if it is not.
+inline int play_out(int level, const level_solution& s, std::pair<int, int> outline)
+{
+    play_state play;
+    play.C_Level = level;
+    play.myBall2.replace(outline.first, outline.second);
+    play.myBall2.shift_c_boxes();
+    place_balls(play);
+    int vx = 0, vy = 0, frames = 0;
+    bool quit = false;
+    for (const frame_velocity& v : s.velocities) {
+        for (; vx < v.xVel; vx += 5)
+            play_input(play, key(SDL_KEYDOWN, SDLK_RIGHT), quit);
+        for (; vx > v.xVel; vx -= 5)
+            play_input(play, key(SDL_KEYUP, SDLK_RIGHT), quit);
+        for (; vy < v.yVel; vy += 5)
+            play_input(play, key(SDL_KEYDOWN, SDLK_DOWN), quit);
+        for (; vy > v.yVel; vy -= 5)
+            play_input(play, key(SDL_KEYUP, SDLK_DOWN), quit);
+        ++frames;
+        if (play_step(play, quit))
+            return frames;
+    }
+    return 0;
 }

@@ -236,36 +236,9 @@ TEST(Solver, SearchesTheFirstFrameAgainstTheOutlineLeftOver)
     EXPECT_LE(any.frames, held.frames);
     EXPECT_LE(any.frames, free.frames);
 
-    for (const level_solution* s : {&held, &free}) {
-        play_state play;
-        play.C_Level = 9;
-        if (s == &held) {
-            play.myBall2.replace(WIDTH - BALL_WIDTH, HEIGHT - BALL_HEIGHT);
-            play.myBall2.shift_c_boxes();
-        } else {
-            play.myBall2.replace(-100, -100);  // out of the way
-            play.myBall2.shift_c_boxes();
-        }
-        place_balls(play);
-        int vx = 0, vy = 0, frames = 0;
-        bool quit = false, won = false;
-        for (const frame_velocity& v : s->velocities) {
-            for (; vx < v.xVel; vx += 5)
-                play_input(play, key(SDL_KEYDOWN, SDLK_RIGHT), quit);
-            for (; vx > v.xVel; vx -= 5)
-                play_input(play, key(SDL_KEYUP, SDLK_RIGHT), quit);
-            for (; vy < v.yVel; vy += 5)
-                play_input(play, key(SDL_KEYDOWN, SDLK_DOWN), quit);
-            for (; vy > v.yVel; vy -= 5)
-                play_input(play, key(SDL_KEYUP, SDLK_DOWN), quit);
-            ++frames;
-            won = play_step(play, quit);
-            if (won)
-                break;
-        }
-        EXPECT_TRUE(won) << (s == &held ? "with" : "without") << " the outline";
-        EXPECT_EQ(frames, s->frames);
-    }
+    // With the outline where ball 2 won level 8, and with it out of the way.
+    EXPECT_EQ(play_out(9, held, {WIDTH - BALL_WIDTH, HEIGHT - BALL_HEIGHT}), held.frames);
+    EXPECT_EQ(play_out(9, free, {-100, -100}), free.frames);
 }
 
 }  // namespace

@@ -19,34 +19,6 @@ namespace {
 
 using P = std::pair<int, int>;
 
-// Plays a level's solution through the play rules from the level's start
-// points, myBall2's outline standing at `outline` in the first frame: the
-// frame in which the level is won, 0 if it is not.
-int play_out(int level, const level_solution& s, P outline)
-{
-    play_state play;
-    play.C_Level = level;
-    play.myBall2.replace(outline.first, outline.second);
-    play.myBall2.shift_c_boxes();
-    place_balls(play);
-    int vx = 0, vy = 0, frames = 0;
-    bool quit = false;
-    for (const frame_velocity& v : s.velocities) {
-        for (; vx < v.xVel; vx += 5)
-            play_input(play, key(SDL_KEYDOWN, SDLK_RIGHT), quit);
-        for (; vx > v.xVel; vx -= 5)
-            play_input(play, key(SDL_KEYUP, SDLK_RIGHT), quit);
-        for (; vy < v.yVel; vy += 5)
-            play_input(play, key(SDL_KEYDOWN, SDLK_DOWN), quit);
-        for (; vy > v.yVel; vy -= 5)
-            play_input(play, key(SDL_KEYUP, SDLK_DOWN), quit);
-        ++frames;
-        if (play_step(play, quit))
-            return frames;
-    }
-    return 0;
-}
-
 // Level 5 starts the balls one above the other: in the first frame myBall
 // meets myBall2's outline where it was before, and may step into the square
 // myBall2 now stands on. The solution plays out in exactly its frames, and
