@@ -9,6 +9,7 @@
 #   FRAMETRACE_KEEP=dir        keep the trace and the game's stderr there
 # Prints one block of figures. Nothing here passes or fails on a time.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
 
 BUILD=$(cd "${1:?usage: xvfb_frames.sh <build folder> [frames]}" && pwd)
 FRAMES=${2:-1000}
@@ -20,7 +21,8 @@ SHIM=$BUILD/bench/frametrace.so
 
 WORK=$(mktemp -d)
 TRACE=$WORK/trace.txt
-XVFB_PID="" GAME_PID=""
+# Replaces the shared library's own clean-up, doing the same and keeping the
+# trace when asked.
 finish() {
   # Only what this script started, by its pid.
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
@@ -34,19 +36,7 @@ finish() {
 trap finish EXIT
 die() { echo "xvfb_frames: $*" >&2; exit 1; }
 
-for n in $(seq 60 99); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 "$SCREEN" -nolisten tcp -noreset >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break 2
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  XVFB_PID=""
-done
-[ -n "$XVFB_PID" ] || die "could not start Xvfb"
+xvfb_start "$SCREEN"
 
 # The clock is read in the shell that then becomes the game, so start-up
 # counts from the exec.

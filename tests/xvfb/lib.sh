@@ -5,8 +5,7 @@ set -euo pipefail
 
 XVFB_PID=""
 GAME_PID=""
-SHOTS_DIR=${SHOTS_DIR:-$(mktemp -d)}
-mkdir -p "$SHOTS_DIR"
+SHOTS_DIR=${SHOTS_DIR:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -20,12 +19,20 @@ xvfb_stop() {
 }
 trap xvfb_stop EXIT
 
-# Starts an X server of the game's size on the first free display from :50 up.
+# The folder for screenshots and the game's stderr, made when first needed.
+shots_dir() {
+  [ -n "$SHOTS_DIR" ] || SHOTS_DIR=$(mktemp -d)
+  mkdir -p "$SHOTS_DIR"
+  echo "$SHOTS_DIR"
+}
+
+# Starts an X server on the first free display from :50 up, of the game's size
+# unless a screen (WxHxD) is given.
 xvfb_start() {
-  local n
+  local n screen=${1:-640x480x24}
   for n in $(seq 50 99); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 640x480x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 100); do
@@ -40,6 +47,7 @@ xvfb_start() {
 # Starts the game from its folder ($1) with the real X display and no audio
 # device of its own. Its stderr goes to $SHOTS_DIR/game.err.
 game_start() {
+  shots_dir >/dev/null
   (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./orbiduo 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
 }
@@ -71,6 +79,7 @@ game_expect_exit() {
 }
 
 shot() {
+  shots_dir >/dev/null
   import -window root "$SHOTS_DIR/$1.png"
 }
 
