@@ -13,3 +13,4 @@ target_link_options(orbiduo_harness INTERFACE
   "LINKER:--wrap=TTF_Init,--wrap=TTF_Quit,--wrap=TTF_OpenFont,--wrap=TTF_CloseFont")
 
 orbiduo_gtest(screens_test SOURCES screens_test.cpp LIBS orbiduo_harness)
+orbiduo_gtest(draw_test SOURCES draw_test.cpp LIBS orbiduo_harness)

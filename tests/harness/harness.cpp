@@ -129,6 +129,7 @@ void on_flip(std::function<void(int, SDL_Surface*)> observer)
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
+void set_clock(Uint32 ms) { current().clock = ms; }
 const std::vector<Uint32>& delays() { return current().delays; }
 const std::vector<std::string>& calls() { return current().calls; }
 

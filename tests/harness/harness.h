@@ -35,6 +35,8 @@ void on_flip(std::function<void(int flip, SDL_Surface* screen)> observer);
 
 int flips();
 Uint32 now_ms();
+// Sets the virtual clock, for instance just short of its 32-bit wrap.
+void set_clock(Uint32 ms);
 // The SDL_Delay calls the game made, in order.
 const std::vector<Uint32>& delays();
 // The game's start-up, music and shutdown calls, in order, each with what
