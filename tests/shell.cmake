@@ -1,9 +1,10 @@
-# Tests that run the built game as a program: without a display, and in a real X server driven by xdotool.
+# Tests that run the built game as a program: without a display, in a real X server, and on Wayland under weston, driven by xdotool.
 add_test(NAME no_display COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/no_display.sh ${ORBIDUO_GAME_DIR})
 add_test(NAME xvfb_title_end COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/title_end.sh ${ORBIDUO_GAME_DIR})
 set_tests_properties(no_display xvfb_title_end PROPERTIES TIMEOUT 120)
 add_test(NAME xvfb_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/play.sh ${ORBIDUO_GAME_DIR})
-set_tests_properties(xvfb_play PROPERTIES TIMEOUT 120)
+add_test(NAME xvfb_weston_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/play.sh ${ORBIDUO_GAME_DIR} wayland)
+set_tests_properties(xvfb_play xvfb_weston_play PROPERTIES TIMEOUT 120)
 # The player's-view tests judge by timing in a real X server: keep the machine
 # quiet for them.
-set_tests_properties(xvfb_title_end xvfb_play PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(xvfb_title_end xvfb_play xvfb_weston_play PROPERTIES RUN_SERIAL TRUE)

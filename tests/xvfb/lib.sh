@@ -1,10 +1,14 @@
-# Shared by the tests that run the built game in a real X server (Xvfb) and drive it with xdotool.
-# Source it, then call xvfb_start; everything started is stopped on exit.
+# Shared by the tests that run the built game in a real X server (Xvfb), or under weston inside one, and drive it with xdotool.
+# Source it, then call xvfb_start (and weston_start); everything started is stopped on exit.
 
 set -euo pipefail
 
 XVFB_PID=""
+WESTON_PID=""
+WESTON_RUNTIME_DIR=""
 GAME_PID=""
+# What the game's environment adds to choose its display (set by weston_start).
+GAME_ENV=()
 SHOTS_DIR=${SHOTS_DIR:-}
 
 fail() {
@@ -14,8 +18,11 @@ fail() {
 
 xvfb_stop() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
+  [ -n "$WESTON_RUNTIME_DIR" ] && rm -rf "$WESTON_RUNTIME_DIR"
+  return 0
 }
 trap xvfb_stop EXIT
 
@@ -44,11 +51,37 @@ xvfb_start() {
   fail "could not start Xvfb"
 }
 
-# Starts the game from its folder ($1) with the real X display and no audio
-# device of its own. Its stderr goes to $SHOTS_DIR/game.err.
+# Starts weston with its X11 back end as one window filling the X server's
+# screen; the game then runs on SDL's Wayland driver and xdotool's input
+# reaches weston as X input. Weston's headless back end has no seat, and SDL
+# crashes in its own start-up there.
+weston_start() {
+  local socket=orbiduo-test log
+  log=$(shots_dir)/weston.log
+  # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
+  # requires) holds the compositor's socket.
+  WESTON_RUNTIME_DIR=$(mktemp -d)
+  XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR weston --backend=x11-backend.so --socket="$socket" \
+    --width=640 --height=480 --idle-time=0 >"$log" 2>&1 &
+  WESTON_PID=$!
+  for _ in $(seq 200); do
+    if [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1; then
+      GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
+      return 0
+    fi
+    kill -0 "$WESTON_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  fail "weston did not start: $(tail -n 5 "$log" 2>/dev/null)"
+}
+
+# Starts the game from its folder ($1) with no audio device of its own, on the
+# real X display or, after weston_start, on weston. Its stderr goes to
+# $SHOTS_DIR/game.err.
 game_start() {
   shots_dir >/dev/null
-  (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./orbiduo 2>"$SHOTS_DIR/game.err") &
+  (cd "$1" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" \
+    ./orbiduo 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
 }
 
@@ -105,6 +138,8 @@ wait_for_colour() {
   for _ in $(seq 300); do
     shot "$name"
     [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
+    [ -z "$GAME_PID" ] || kill -0 "$GAME_PID" 2>/dev/null ||
+      fail "$name: the game exited; its stderr: $(tail -n 5 "$SHOTS_DIR/game.err")"
     sleep 0.1
   done
   fail "$name: fewer than $least pixels of rgb($colour) in $region"
