@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The built game in a real X server, or on Wayland under weston inside one: level 0 as the player first sees it, both balls moving together, Escape and a click out.
-# Usage: play.sh <game folder> [x11|wayland]
+# Usage: play.sh [--wayland] <game folder>
 source "$(dirname "$0")/lib.sh"
+DISPLAY_KIND=x11
+[ "${1:-}" = --wayland ] && { DISPLAY_KIND=wayland; shift; }
 GAME_DIR=$1
-DISPLAY_KIND=${2:-x11}
 BALL_CENTRE=$(pixel_of "$GAME_DIR/ball.bmp" 10 10)
 
 # The row of a column of the screenshot where the ball's centre colour first
@@ -17,26 +18,22 @@ ball_row() {
 }
 
 xvfb_start
-case $DISPLAY_KIND in
-  x11)
-    game_start "$GAME_DIR"
-    game_window >/dev/null
-    wait_for_colour title 640x40+0+440 50,250,255 200
-    ;;
-  wayland)
-    weston_start
-    # Weston draws the pointer into the picture itself, and learns where it is
-    # only from X pointer motion: until a motion it stands at (0, 0), over
-    # ball 1's start. Clicks reach the game with or without a motion.
-    xdotool mousemove 300 200 mousemove 320 240
-    game_start "$GAME_DIR"
-    wait_for_colour title 640x40+0+440 50,250,255 200
-    # The picture is weston's window showing the game's Wayland surface: the
-    # game has no X window of its own.
-    ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-    ;;
-  *) fail "unknown display kind '$DISPLAY_KIND'" ;;
-esac
+if [ "$DISPLAY_KIND" = wayland ]; then
+  weston_start
+  # Weston draws the pointer into the picture itself, and learns where it is
+  # only from X pointer motion: until a motion it stands at (0, 0), over
+  # ball 1's start. Clicks reach the game with or without a motion.
+  xdotool mousemove 300 200 mousemove 320 240
+  game_start "$GAME_DIR"
+  wait_for_colour title 640x40+0+440 50,250,255 200
+  # The picture is weston's window showing the game's Wayland surface: the
+  # game has no X window of its own.
+  ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+else
+  game_start "$GAME_DIR"
+  game_window >/dev/null
+  wait_for_colour title 640x40+0+440 50,250,255 200
+fi
 xdotool mousemove 320 240 click 1
 wait_for_colour level0 40x20+600+460 200,30,240 800
 
