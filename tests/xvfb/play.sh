@@ -20,15 +20,17 @@ ball_row() {
 xvfb_start
 if [ "$DISPLAY_KIND" = wayland ]; then
   weston_start
-  # Weston draws the pointer into the picture itself, and learns where it is
-  # only from X pointer motion: until a motion it stands at (0, 0), over
-  # ball 1's start. Clicks reach the game with or without a motion.
-  xdotool mousemove 300 200 mousemove 320 240
   game_start "$GAME_DIR"
   wait_for_colour title 640x40+0+440 50,250,255 200
   # The picture is weston's window showing the game's Wayland surface: the
   # game has no X window of its own.
   ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+  # Weston draws the pointer into the picture itself, and learns where it is
+  # only from X pointer motion over its window: until then it stands at (0, 0),
+  # over ball 1's start. A motion sent while weston was still starting was lost
+  # in 1 run of 20, so it comes once the game is on screen. Clicks reach the
+  # game with or without a motion.
+  xdotool mousemove 300 200 mousemove 320 240
 else
   game_start "$GAME_DIR"
   game_window >/dev/null
