@@ -18,7 +18,8 @@ fail() {
 
 xvfb_stop() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null || true
+  # Weston first, so that it does not see its X server go away under it.
+  [ -n "$WESTON_PID" ] && { kill "$WESTON_PID" && wait "$WESTON_PID"; } 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WESTON_RUNTIME_DIR" ] && rm -rf "$WESTON_RUNTIME_DIR"
@@ -56,13 +57,14 @@ xvfb_start() {
 # reaches weston as X input. Weston's headless back end has no seat, and SDL
 # crashes in its own start-up there.
 weston_start() {
-  local socket=orbiduo-test log
+  local socket=orbiduo-test log size
   log=$(shots_dir)/weston.log
+  size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
   # requires) holds the compositor's socket.
   WESTON_RUNTIME_DIR=$(mktemp -d)
   XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR weston --backend=x11-backend.so --socket="$socket" \
-    --width=640 --height=480 --idle-time=0 >"$log" 2>&1 &
+    --width="${size%x*}" --height="${size#*x}" --idle-time=0 >"$log" 2>&1 &
   WESTON_PID=$!
   for _ in $(seq 200); do
     if [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1; then
@@ -80,8 +82,7 @@ weston_start() {
 # $SHOTS_DIR/game.err.
 game_start() {
   shots_dir >/dev/null
-  (cd "$1" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" \
-    ./orbiduo 2>"$SHOTS_DIR/game.err") &
+  (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" ./orbiduo 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
 }
 
