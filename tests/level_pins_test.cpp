@@ -43,8 +43,8 @@ TEST(LevelPins, TheSolverWinsEachLevelInItsPinnedFewestFrames)
     ASSERT_EQ(script.frames_per_level.size(), static_cast<std::size_t>(LEVEL_COUNT));
     for (int level = 0; level < LEVEL_COUNT; ++level)
         EXPECT_EQ(script.frames_per_level[level], PINS[level].fewest_frames)
-            << "level " << level << ": the solver's fewest frames changed, so did its walls, "
-            << "start points or finish?";
+            << "level " << level << ": the solver wins it in other than its pinned fewest frames; "
+            << "its walls, start points or finish changed";
 }
 
 // The first frame is checked as what the level data puts on the screen, not
