@@ -37,6 +37,8 @@ const level_pin PINS[LEVEL_COUNT] = {
     {636, 0xf711c312e5e2b065},
 };
 
+// Read from the script the build made with orbiduo-solve (a plain copy of it
+// in a sanitizer build), so the search is not run again here.
 TEST(LevelPins, TheSolverWinsEachLevelInItsPinnedFewestFrames)
 {
     const winning_script script = load_winning_script();
@@ -72,7 +74,8 @@ void write_flat(const fs::path& file, int w, int h, harness::rgb color)
 
 struct classified {
     std::uint64_t checksum = 14695981039346656037ull;  // FNV-1a over the kinds, row by row
-    int count[4] = {0, 0, 0, 0};
+    int count[4] = {0, 0, 0, 0};  // pixels of each kind
+    int pixels(kind k) const { return count[static_cast<int>(k)]; }
     std::set<std::tuple<int, int, int>> finish_colours;
 };
 
@@ -158,7 +161,8 @@ TEST_F(LevelFirstFrames, ShowTheirPinnedWallsFinishAndBalls)
             << "level " << level << ": more than one colour besides the flat artwork";
         EXPECT_EQ(hex(c.checksum), hex(PINS[level].first_frame))
             << "level " << level << ": its first frame's walls, finish or balls changed (wall "
-            << c.count[1] << " px, finish " << c.count[2] << " px, balls " << c.count[3] << " px)";
+            << c.pixels(kind::wall) << " px, finish " << c.pixels(kind::finish) << " px, balls "
+            << c.pixels(kind::ball) << " px)";
     }
 }
 
