@@ -95,10 +95,12 @@ struct ink_box {
 };
 
 // Lines are drawn as the game draws them, by apply_centered_text onto the
-// screen, and measured by the pixels it changed.
-class text_on_screen {
+// screen, and measured by the pixels it changed. Each case is a line or lines
+// of the kind given.
+template <class Case>
+class text_on_screen : public ::testing::TestWithParam<Case> {
 protected:
-    static void open_screen()
+    static void SetUpTestSuite()
     {
         enter_game_dir();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -106,7 +108,7 @@ protected:
         ASSERT_NE(screen, nullptr) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     }
-    static void close_screen()
+    static void TearDownTestSuite()
     {
         TTF_Quit();
         SDL_Quit();
@@ -147,11 +149,7 @@ protected:
     }
 };
 
-class text_lines : public text_on_screen, public ::testing::TestWithParam<text_line> {
-protected:
-    static void SetUpTestSuite() { open_screen(); }
-    static void TearDownTestSuite() { close_screen(); }
-};
+using text_lines = text_on_screen<text_line>;
 
 TEST_P(text_lines, stay_on_the_screen_within_their_margins)
 {
@@ -190,11 +188,7 @@ std::vector<line_pair> neighbouring_lines()
     return out;
 }
 
-class line_gaps : public text_on_screen, public ::testing::TestWithParam<line_pair> {
-protected:
-    static void SetUpTestSuite() { open_screen(); }
-    static void TearDownTestSuite() { close_screen(); }
-};
+using line_gaps = text_on_screen<line_pair>;
 
 // The lowest ink of anything the upper line can show and the highest of
 // anything the lower one can show keep clear rows between them: lines that
