@@ -937,8 +937,9 @@ game_solution solve_game(int threads)
         std::vector<std::thread> searches;
         // Each search gets half the machine: the short ones are soon done
         // and leave it to the long ones, and more threads than processors
-        // only slow the moves down.
-        const int each = std::max(1, workers / 2);
+        // only slow the moves down. On two processors that would be one
+        // thread each, and the longest search would end alone on one of them.
+        const int each = std::min(workers, std::max(2, workers / 2));
         for (int level = 0; level < LEVEL_COUNT; ++level)
             searches.emplace_back([&, level, each] {
                 const std::vector<SDL_Rect> nothing;
