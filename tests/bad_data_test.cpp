@@ -1,6 +1,8 @@
 // Spoiled data files, no sound device and floods of input: the game leaves out what it cannot load, warns once and plays on.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "harness.h"
 
 #include "globals.h"
+#include "picture_file.h"
 
 namespace {
 
@@ -118,6 +121,14 @@ enum class spoil {
     wav_no_data,
     wav_huge_data,
     wav_list_past_end,
+    gif_zero_width,
+    xpm_undefined_pixel,
+    png_huge_gama,
+    jpeg_16000_square,
+    named_pipe,
+    directory,
+    link_to_the_good_file,
+    link_to_dev_zero,
 };
 
 const char* name_of(spoil s)
@@ -138,8 +149,83 @@ const char* name_of(spoil s)
     case spoil::wav_no_data: return "no_data_chunk";
     case spoil::wav_huge_data: return "data_length_of_4_GB";
     case spoil::wav_list_past_end: return "LIST_chunk_after_fmt_past_the_end";
+    case spoil::gif_zero_width: return "GIF_0_pixels_wide";
+    case spoil::xpm_undefined_pixel: return "XPM_with_an_undefined_pixel";
+    case spoil::png_huge_gama: return "PNG_with_a_64_KB_gAMA_chunk";
+    case spoil::jpeg_16000_square: return "JPEG_claiming_16000x16000";
+    case spoil::named_pipe: return "named_pipe";
+    case spoil::directory: return "directory";
+    case spoil::link_to_the_good_file: return "link_to_the_good_file";
+    case spoil::link_to_dev_zero: return "link_to_dev_zero";
     }
     return "?";
+}
+
+void append_be(bytes& b, Uint32 v, int size)
+{
+    for (int i = size - 1; i >= 0; --i)
+        b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// Small files of other formats that SDL_image's loaders for those formats
+// crash or hang on. A GIF whose image is 0 pixels wide: a segfault.
+bytes gif_zero_width()
+{
+    bytes b;
+    append(b, "GIF89a");
+    append_le(b, 1, 2);  // the screen: 1x1, a table of 2 colours
+    append_le(b, 1, 2);
+    b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
+    b.push_back(0x2C);   // the image: at (0, 0), 0x1
+    append_le(b, 0, 4);
+    append_le(b, 0, 2);
+    append_le(b, 1, 2);
+    b.insert(b.end(), {0, 2, 2, 0x44, 1, 0, 0x3B});
+    return b;
+}
+
+// An XPM whose pixel row uses a character its colour table lacks: a segfault.
+bytes xpm_undefined_pixel()
+{
+    bytes b;
+    append(b, "/* XPM */\nstatic char*x[]={\"2 1 1 1\",\"a c #000000\",\"ab\"};\n");
+    return b;
+}
+
+// A PNG whose gAMA chunk claims 64 KB and the file ends: libpng warns for
+// ever.
+bytes png_huge_gama()
+{
+    bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    bytes ihdr;
+    append(ihdr, "IHDR");
+    append_be(ihdr, 1, 4);
+    append_be(ihdr, 1, 4);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    append_be(b, 13, 4);
+    b.insert(b.end(), ihdr.begin(), ihdr.end());
+    append_be(b, 0x907753DE, 4);  // the CRC-32 of that IHDR chunk, which libpng checks
+    append_be(b, 0x10000, 4);
+    append(b, "gAMA");
+    append_be(b, 45455, 4);
+    return b;
+}
+
+// The good wall.jpg with its frame header claiming 16000x16000: decoded, it
+// takes 1.7 GB.
+bytes jpeg_16000_square()
+{
+    bytes b = read_file(good("wall.jpg"));
+    for (std::size_t i = 0; i + 9 <= b.size(); ++i)
+        if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+            for (std::size_t at : {i + 5, i + 7}) {
+                b[at] = 16000 >> 8;
+                b[at + 1] = 16000 & 0xFF;
+            }
+            return b;
+        }
+    ADD_FAILURE() << "wall.jpg has no baseline frame header";
+    return b;
 }
 
 // Spoils one file of a game folder copy in place.
@@ -148,6 +234,27 @@ void apply(spoil s, const fs::path& file)
     bytes b = read_file(file);
     switch (s) {
     case spoil::missing: fs::remove(file); return;
+    case spoil::named_pipe:
+        fs::remove(file);
+        if (mkfifo(file.c_str(), 0600) != 0)
+            ADD_FAILURE() << "mkfifo failed";
+        return;
+    case spoil::directory:
+        fs::remove(file);
+        fs::create_directory(file);
+        return;
+    case spoil::link_to_the_good_file:
+        fs::remove(file);
+        fs::create_symlink(good(file.filename().c_str()), file);
+        return;
+    case spoil::link_to_dev_zero:
+        fs::remove(file);
+        fs::create_symlink("/dev/zero", file);
+        return;
+    case spoil::gif_zero_width: b = gif_zero_width(); break;
+    case spoil::xpm_undefined_pixel: b = xpm_undefined_pixel(); break;
+    case spoil::png_huge_gama: b = png_huge_gama(); break;
+    case spoil::jpeg_16000_square: b = jpeg_16000_square(); break;
     case spoil::empty: b.clear(); break;
     case spoil::random_bytes: {
         // mt19937's sequence is fixed by the standard: the same bytes everywhere.
@@ -393,13 +500,26 @@ extern "C" void on_watchdog(int)
 
 class watched : public ::testing::Test {
 protected:
+    explicit watched(unsigned limit_s = 120) : limit_s_(limit_s) {}
     void SetUp() override
     {
         std::signal(SIGALRM, on_watchdog);
-        alarm(120);
+        alarm(limit_s_);
     }
     void TearDown() override { alarm(0); }
+
+private:
+    unsigned limit_s_;
 };
+
+// The most resident memory this process has held, in MB: each case runs in a
+// process of its own.
+long peak_memory_mb()
+{
+    rusage use = {};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024;
+}
 
 // One spoiled file and what the libraries really make of it.
 struct bad_case {
@@ -413,59 +533,87 @@ void PrintTo(const bad_case& c, std::ostream* out) { *out << c.file << " " << na
 
 std::vector<bad_case> bad_cases()
 {
-    const char* const unsupported = "Unsupported image format";
-    const char* const not_a_font = "Couldn't load font file";
-    const char* const not_wave = "Unknown WAVE format";
-    return {
-        {"ball.bmp", spoil::missing, false, "Couldn't open ball.bmp"},
-        {"ball.bmp", spoil::empty, false, unsupported},
-        {"ball.bmp", spoil::random_bytes, false, unsupported},
+    const char* const missing = "No such file or directory";
+    const char* const not_bmp = "it is not a BMP picture";
+    const char* const not_jpeg = "it is not a JPEG picture";
+    const char* const not_a_font = "it is not a TrueType or OpenType font";
+    const char* const unreadable_font = "Couldn't load font file";
+    const char* const not_wave = "it is not a WAV file";
+    std::vector<bad_case> cases = {
+        {"ball.bmp", spoil::missing, false, missing},
+        {"ball.bmp", spoil::empty, false, "it is empty"},
+        {"ball.bmp", spoil::random_bytes, false, not_bmp},
         {"ball.bmp", spoil::third, false, "Error reading from datastream"},
         {"ball.bmp", spoil::bmp_bad_depth, false, "Unknown pixel format"},
-        {"ball.bmp", spoil::bmp_huge_size, false, "Width or height is too large"},
+        {"ball.bmp", spoil::bmp_huge_size, false, "it claims to be 2147483647x2147483647 pixels"},
         {"ball.bmp", spoil::bmp_header_size, true, ""},  // the loader skips what it does not know
         {"ball.bmp", spoil::bmp_pixels_past_end, false, "Error reading from datastream"},
-        {"wall.jpg", spoil::missing, false, "Couldn't open wall.jpg"},
-        {"wall.jpg", spoil::empty, false, unsupported},
-        {"wall.jpg", spoil::random_bytes, false, unsupported},
+        {"ball.bmp", spoil::jpeg_16000_square, false, "it is a JPEG picture, not a BMP picture"},
+        {"wall.jpg", spoil::missing, false, missing},
+        {"wall.jpg", spoil::empty, false, "it is empty"},
+        {"wall.jpg", spoil::random_bytes, false, not_jpeg},
         {"wall.jpg", spoil::third, true, ""},  // decoded as far as it goes
-        {"bg.jpg", spoil::missing, false, "Couldn't open bg.jpg"},
-        {"bg.jpg", spoil::empty, false, unsupported},
-        {"bg.jpg", spoil::random_bytes, false, unsupported},
+        {"bg.jpg", spoil::missing, false, missing},
+        {"bg.jpg", spoil::empty, false, "it is empty"},
+        {"bg.jpg", spoil::random_bytes, false, not_jpeg},
         {"bg.jpg", spoil::third, true, ""},
-        {"CRACKMAN.ttf", spoil::missing, false, "Couldn't open CRACKMAN.ttf"},
-        {"CRACKMAN.ttf", spoil::empty, false, not_a_font},
+        {"CRACKMAN.ttf", spoil::missing, false, missing},
+        {"CRACKMAN.ttf", spoil::empty, false, "it is empty"},
         {"CRACKMAN.ttf", spoil::random_bytes, false, not_a_font},
-        {"CRACKMAN.ttf", spoil::third, false, not_a_font},
-        {"b.ttf", spoil::missing, false, "Couldn't open b.ttf"},
-        {"b.ttf", spoil::empty, false, not_a_font},
+        {"CRACKMAN.ttf", spoil::third, false, unreadable_font},
+        // The installed game's fonts are links to the font packages' files.
+        {"CRACKMAN.ttf", spoil::link_to_the_good_file, true, ""},
+        {"b.ttf", spoil::missing, false, missing},
+        {"b.ttf", spoil::empty, false, "it is empty"},
         {"b.ttf", spoil::random_bytes, false, not_a_font},
         // The tables it opens with come first, so it opens, but every glyph
         // it draws is blank.
         {"b.ttf", spoil::third, false, "its glyphs draw nothing"},
-        {"music.wav", spoil::missing, false, "Couldn't open 'music.wav'"},
-        {"music.wav", spoil::empty, false, "it is empty"},
-        {"music.wav", spoil::random_bytes, false, not_wave},
-        {"music.wav", spoil::third, true, ""},  // the samples that are there play
-        {"music.wav", spoil::wav_float, false, "Unknown WAVE data format"},
-        {"music.wav", spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
-        {"music.wav", spoil::wav_list_first, true, ""},
-        {"music.wav", spoil::wav_data_past_end, true, ""},
-        {"music.wav", spoil::wav_huge_data, false, "claims 2 GB or more"},
-        {"music.wav", spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
-        {"music.wav", spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
-        {"end.wav", spoil::missing, false, "Couldn't open 'end.wav'"},
-        {"end.wav", spoil::empty, false, "it is empty"},
-        {"end.wav", spoil::random_bytes, false, not_wave},
-        {"end.wav", spoil::third, true, ""},
-        {"end.wav", spoil::wav_float, false, "Unknown WAVE data format"},
-        {"end.wav", spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
-        {"end.wav", spoil::wav_list_first, true, ""},
-        {"end.wav", spoil::wav_data_past_end, true, ""},
-        {"end.wav", spoil::wav_huge_data, false, "claims 2 GB or more"},
-        {"end.wav", spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
-        {"end.wav", spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
+        {"b.ttf", spoil::link_to_the_good_file, true, ""},
+        {"b.ttf", spoil::png_huge_gama, false, "it is a PNG picture, not a TrueType or OpenType font"},
     };
+    for (const char* music : {"music.wav", "end.wav"}) {
+        const std::vector<bad_case> rows = {
+            {music, spoil::missing, false, missing},
+            {music, spoil::empty, false, "it is empty"},
+            {music, spoil::random_bytes, false, not_wave},
+            {music, spoil::third, true, ""},  // the samples that are there play
+            {music, spoil::wav_float, false, "Unknown WAVE data format"},
+            {music, spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
+            {music, spoil::wav_list_first, true, ""},
+            {music, spoil::wav_data_past_end, true, ""},
+            {music, spoil::wav_huge_data, false, "claims 2 GB or more"},
+            {music, spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
+            {music, spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
+            {music, spoil::directory, false, "it is a directory"},
+            // Read from, it would never end.
+            {music, spoil::link_to_dev_zero, false, "it is a character device"},
+        };
+        cases.insert(cases.end(), rows.begin(), rows.end());
+    }
+    // Files of other formats, named as pictures: each is read only as the
+    // format its name says, so none reaches the loader that fails on it.
+    for (const char* picture : {"ball.bmp", "wall.jpg", "bg.jpg"}) {
+        const bool bmp = picture == std::string("ball.bmp");
+        const std::vector<bad_case> rows = {
+            {picture, spoil::gif_zero_width, false, bmp ? "it is a GIF picture, not a BMP picture"
+                                                        : "it is a GIF picture, not a JPEG picture"},
+            {picture, spoil::xpm_undefined_pixel, false,
+             bmp ? "it is an XPM picture, not a BMP picture" : "it is an XPM picture, not a JPEG picture"},
+            {picture, spoil::png_huge_gama, false,
+             bmp ? "it is a PNG picture, not a BMP picture" : "it is a PNG picture, not a JPEG picture"},
+        };
+        cases.insert(cases.end(), rows.begin(), rows.end());
+    }
+    static const std::string jpeg_too_large =
+        "it claims to be 16000x16000 pixels, more than the " + std::to_string(PICTURE_SIDE_LIMIT) +
+        "x" + std::to_string(PICTURE_SIDE_LIMIT) + " the game takes";
+    for (const char* picture : {"wall.jpg", "bg.jpg"})
+        cases.push_back({picture, spoil::jpeg_16000_square, false, jpeg_too_large.c_str()});
+    // Opened the plain way, a named pipe blocks the game until a writer comes.
+    for (const char* file : DATA_FILES)
+        cases.push_back({file, spoil::named_pipe, false, "it is a named pipe"});
+    return cases;
 }
 
 std::string case_name(const ::testing::TestParamInfo<bad_case>& info)
@@ -475,7 +623,14 @@ std::string case_name(const ::testing::TestParamInfo<bad_case>& info)
     return name;
 }
 
-class SpoiledFile : public watched, public ::testing::WithParamInterface<bad_case> {};
+// A spoiled file may cost the game no more than this, start-up to exit.
+constexpr unsigned SPOILED_RUN_LIMIT_S = 30;
+constexpr long SPOILED_RUN_LIMIT_MB = 300;
+
+class SpoiledFile : public watched, public ::testing::WithParamInterface<bad_case> {
+protected:
+    SpoiledFile() : watched(SPOILED_RUN_LIMIT_S) {}
+};
 
 // The title, six frames of play with Right held, Escape, and the end screen
 // left with a click.
@@ -504,9 +659,11 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
             after_play = balls.find(screen);
     });
     const run_result r = run_capturing(copy.dir());
+    const long peak_mb = peak_memory_mb();
 
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.passes(), (std::vector<int>{1, 6, 2})) << "flips of the title, play and end";
+    EXPECT_LT(peak_mb, SPOILED_RUN_LIMIT_MB) << "MB at the peak";
     for (const char* f : DATA_FILES)
         EXPECT_EQ(r.holds(f), f != std::string(c.file) || c.loads) << f << " held";
 
@@ -520,9 +677,10 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
     }
 
-    std::printf("%s %s: %s; title line %s, heading %s, balls at %s\n", c.file, name_of(c.how),
-                warnings.empty() ? "loads" : warnings[0].c_str(), title_shown ? "shown" : "not shown",
-                heading_shown ? "shown" : "not shown", show(after_play).c_str());
+    std::printf("%s %s: %s; title line %s, heading %s, balls at %s; peak %ld MB\n", c.file,
+                name_of(c.how), warnings.empty() ? "loads" : warnings[0].c_str(),
+                title_shown ? "shown" : "not shown", heading_shown ? "shown" : "not shown",
+                show(after_play).c_str(), peak_mb);
 
     // What was left out is not drawn; everything else is, and the arrow moved
     // the free ball 5 pixels a frame.

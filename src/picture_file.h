@@ -1,0 +1,12 @@
+// Reading a picture file: decoded only as the format its name says, and only at a size the game can hold.
+#pragma once
+
+#include "SDL.h"
+
+// The largest width and height a picture may claim in its header.
+constexpr int PICTURE_SIDE_LIMIT = 4096;
+
+// The picture in filename as decoded, or null (after one warning naming the
+// file and why) when it cannot be read. A name ending in ".bmp" is read as a
+// BMP picture, one ending in ".jpg" or ".jpeg" as a JPEG picture.
+SDL_Surface* read_picture(const char* filename);
