@@ -28,12 +28,17 @@ orbiduo_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures and builds into the given folder with the given CMake options.
+# Configures and builds into the given folder with the given CMake options;
+# after "--", only the targets named there (and what they need).
+# Usage: orbiduo_build DIR [CMAKE OPTIONS...] [-- TARGETS...]
 orbiduo_build() {
-  local dir=$1
+  local dir=$1 options=() targets=() t
   shift
-  cmake -S "$ORBIDUO_ROOT" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake -S "$ORBIDUO_ROOT" -B "$dir" "${options[@]}" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
 ORBIDUO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -3,8 +3,10 @@
 
 #include "SDL.h"
 
-// The largest width and height a picture may claim in its header.
-constexpr int PICTURE_SIDE_LIMIT = 4096;
+// The largest width and height a picture may claim in its header: the game
+// shows at most 640x480 of it, and a 2048x2048 picture takes at most 16 MB
+// once loaded (about 50 MB at the peak of its decoding).
+constexpr int PICTURE_SIDE_LIMIT = 2048;
 
 // The picture in filename as decoded, or null (after one warning naming the
 // file and why) when it cannot be read. A name ending in ".bmp" is read as a

@@ -125,6 +125,8 @@ enum class spoil {
     xpm_undefined_pixel,
     png_huge_gama,
     jpeg_16000_square,
+    jpeg_at_the_size_limit,
+    jpeg_past_the_size_limit,
     named_pipe,
     directory,
     link_to_the_good_file,
@@ -153,6 +155,8 @@ const char* name_of(spoil s)
     case spoil::xpm_undefined_pixel: return "XPM_with_an_undefined_pixel";
     case spoil::png_huge_gama: return "PNG_with_a_64_KB_gAMA_chunk";
     case spoil::jpeg_16000_square: return "JPEG_claiming_16000x16000";
+    case spoil::jpeg_at_the_size_limit: return "JPEG_claiming_the_largest_size";
+    case spoil::jpeg_past_the_size_limit: return "JPEG_claiming_a_pixel_more";
     case spoil::named_pipe: return "named_pipe";
     case spoil::directory: return "directory";
     case spoil::link_to_the_good_file: return "link_to_the_good_file";
@@ -211,17 +215,18 @@ bytes png_huge_gama()
     return b;
 }
 
-// The good wall.jpg with its frame header claiming 16000x16000: decoded, it
+// The good wall.jpg with its frame header claiming another size. Its pixels
+// then run out early, and the decoder fills the rest in. At 16000x16000 it
 // takes 1.7 GB.
-bytes jpeg_16000_square()
+bytes jpeg_claiming(int width, int height)
 {
     bytes b = read_file(good("wall.jpg"));
     for (std::size_t i = 0; i + 9 <= b.size(); ++i)
         if (b[i] == 0xFF && b[i + 1] == 0xC0) {
-            for (std::size_t at : {i + 5, i + 7}) {
-                b[at] = 16000 >> 8;
-                b[at + 1] = 16000 & 0xFF;
-            }
+            b[i + 5] = static_cast<unsigned char>(height >> 8);
+            b[i + 6] = static_cast<unsigned char>(height);
+            b[i + 7] = static_cast<unsigned char>(width >> 8);
+            b[i + 8] = static_cast<unsigned char>(width);
             return b;
         }
     ADD_FAILURE() << "wall.jpg has no baseline frame header";
@@ -254,7 +259,13 @@ void apply(spoil s, const fs::path& file)
     case spoil::gif_zero_width: b = gif_zero_width(); break;
     case spoil::xpm_undefined_pixel: b = xpm_undefined_pixel(); break;
     case spoil::png_huge_gama: b = png_huge_gama(); break;
-    case spoil::jpeg_16000_square: b = jpeg_16000_square(); break;
+    case spoil::jpeg_16000_square: b = jpeg_claiming(16000, 16000); break;
+    case spoil::jpeg_at_the_size_limit:
+        b = jpeg_claiming(PICTURE_SIDE_LIMIT, PICTURE_SIDE_LIMIT);
+        break;
+    case spoil::jpeg_past_the_size_limit:
+        b = jpeg_claiming(PICTURE_SIDE_LIMIT + 1, PICTURE_SIDE_LIMIT);
+        break;
     case spoil::empty: b.clear(); break;
     case spoil::random_bytes: {
         // mt19937's sequence is fixed by the standard: the same bytes everywhere.
@@ -605,11 +616,15 @@ std::vector<bad_case> bad_cases()
         };
         cases.insert(cases.end(), rows.begin(), rows.end());
     }
-    static const std::string jpeg_too_large =
-        "it claims to be 16000x16000 pixels, more than the " + std::to_string(PICTURE_SIDE_LIMIT) +
-        "x" + std::to_string(PICTURE_SIDE_LIMIT) + " the game takes";
+    const std::string limit = std::to_string(PICTURE_SIDE_LIMIT);
+    static const std::string too_large =
+        "it claims to be 16000x16000 pixels, more than the " + limit + "x" + limit;
+    static const std::string one_more = "it claims to be " + std::to_string(PICTURE_SIDE_LIMIT + 1) +
+                                        "x" + limit + " pixels, more than the " + limit + "x" + limit;
     for (const char* picture : {"wall.jpg", "bg.jpg"})
-        cases.push_back({picture, spoil::jpeg_16000_square, false, jpeg_too_large.c_str()});
+        cases.push_back({picture, spoil::jpeg_16000_square, false, too_large.c_str()});
+    cases.push_back({"bg.jpg", spoil::jpeg_at_the_size_limit, true, ""});
+    cases.push_back({"bg.jpg", spoil::jpeg_past_the_size_limit, false, one_more.c_str()});
     // Opened the plain way, a named pipe blocks the game until a writer comes.
     for (const char* file : DATA_FILES)
         cases.push_back({file, spoil::named_pipe, false, "it is a named pipe"});
@@ -712,6 +727,38 @@ protected:
         harness::reset();
     }
 };
+
+// stderr is a pipe whose reader has gone (as in "./orbiduo 2>&1 | true") and
+// end.wav is missing: the warning cannot be written, and the game still shows
+// the end screen and ends with 0.
+TEST_F(Faults, AWarningThatCannotBeWrittenDoesNotEndTheGame)
+{
+    game_copy copy;
+    apply(spoil::missing, copy.dir() / "end.wav");
+    queue(0, harness::mouse_down(SDL_BUTTON_LEFT));
+    queue(2, harness::key_down(SDLK_ESCAPE));
+    queue(4, harness::mouse_down(SDL_BUTTON_LEFT));
+    std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const fs::path cwd = fs::current_path();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(ends[1], 2);
+    close(ends[1]);
+
+    run_result r;
+    r.status = harness::run_game(copy.dir().string());
+    r.calls = harness::calls();
+
+    dup2(saved, 2);
+    close(saved);
+    fs::current_path(cwd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.passes(), (std::vector<int>{1, 2, 2})) << "flips of the title, play and end";
+    EXPECT_FALSE(r.holds("end.wav"));
+}
 
 TEST_F(Faults, NoSoundDeviceTheGamePlaysSilentWithOneWarning)
 {
