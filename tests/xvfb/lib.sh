@@ -109,3 +109,14 @@ wait_for_colour() {
   done
   fail "$name: fewer than $least pixels of rgb($colour) in $region"
 }
+
+# Starts an X server and the game from its folder ($1), and clicks through the
+# title into level 0: the screenshot "level0" shows its finish area.
+start_in_level0() {
+  xvfb_start
+  game_start "$1"
+  game_window >/dev/null
+  wait_for_colour title 640x40+0+440 50,250,255 200
+  xdotool mousemove 320 240 click 1
+  wait_for_colour level0 40x20+600+460 200,30,240 800
+}

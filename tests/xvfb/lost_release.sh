@@ -38,12 +38,7 @@ wait_for_ball1() {
   fail "$name: ball 1 never got to a row $*"
 }
 
-xvfb_start
-game_start "$GAME_DIR"
-game_window >/dev/null
-wait_for_colour title 640x40+0+440 50,250,255 200
-xdotool mousemove 320 240 click 1
-wait_for_colour level0 40x20+600+460 200,30,240 800
+start_in_level0 "$GAME_DIR"
 wait_for_ball1 level0 -eq 0 >/dev/null
 
 # Each burst: Down held in level 0, the game stopped, the burst and the

@@ -15,12 +15,7 @@ ball_row() {
   echo -1
 }
 
-xvfb_start
-game_start "$GAME_DIR"
-game_window >/dev/null
-wait_for_colour title 640x40+0+440 50,250,255 200
-xdotool mousemove 320 240 click 1
-wait_for_colour level0 40x20+600+460 200,30,240 800
+start_in_level0 "$GAME_DIR"
 
 # The finish area fills exactly its rectangle.
 [ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
