@@ -22,6 +22,7 @@ unsigned be16(const unsigned char* p) { return unsigned(p[0]) << 8 | p[1]; }
 
 struct size_claim {
     long width = -1, height = -1;  // -1: the header does not say
+    int scans = 1;                 // the passes a decoder makes over the pixels
 };
 
 // Read as SDL_image's BMP loader reads them: a 12-byte header holds 16-bit
@@ -66,51 +67,75 @@ private:
     std::size_t got_ = 0;
 };
 
-// The first frame header (SOFn) of a JPEG file, found by walking the
-// segments before it as the JPEG library does: fill bytes and stray bytes
-// between segments are skipped.
+bool is_frame_header(int marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The markers that no length follows: TEM, the restarts and the start of
+// image.
+bool stands_alone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); }
+
+// The size in the first frame header (SOFn) of a JPEG file, and how many
+// scans of pixels follow, found by walking its segments as the JPEG library
+// does: fill bytes and stray bytes between segments are skipped, and a scan's
+// coded pixels run to the next marker other than a restart. The walk stops
+// once the scans are too many to take.
 size_claim jpeg_size(SDL_RWops* file)
 {
     byte_reader bytes(file);
     size_claim claim;
+    claim.scans = 0;
     long at = 2;  // after the start of image
-    for (;;) {
+    bool in_scan = false;
+    while (claim.scans <= JPEG_SCAN_LIMIT) {
         const int b = bytes.at(at);
-        if (b < 0)
-            return claim;
         const int marker = bytes.at(at + 1);
-        if (b != 0xFF || marker == 0xFF) {  // a stray byte, or a fill byte
-            ++at;
+        if (b < 0 || marker < 0)
+            return claim;
+        // A stray byte or a fill byte; within a scan's coded pixels, a
+        // coded 0xFF (stuffed with 0x00) or a restart.
+        const bool coded = in_scan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7));
+        if (b != 0xFF || marker == 0xFF || coded) {
+            at += coded ? 2 : 1;
             continue;
         }
         at += 2;
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue;  // no length follows
-        if (marker < 0 || marker == 0xD9 || marker == 0xDA)
-            return claim;  // the end, or pixel data, before any frame header
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
-        unsigned char head[7];
-        for (int i = 0; i < 7; ++i) {
-            const int c = bytes.at(at + i);
-            if (c < 0)
-                return claim;
-            head[i] = static_cast<unsigned char>(c);
-        }
-        if (frame) {
-            claim.height = be16(head + 3);
-            claim.width = be16(head + 5);
+        in_scan = false;
+        if (stands_alone(marker))
+            continue;
+        if (marker == 0xD9)
+            return claim;  // the end of the image
+        const int high = bytes.at(at), low = bytes.at(at + 1);
+        if (high < 0 || low < 0)
             return claim;
+        if (is_frame_header(marker) && claim.width < 0) {
+            unsigned char head[5];
+            for (int i = 0; i < 5; ++i) {
+                const int c = bytes.at(at + 2 + i);
+                if (c < 0)
+                    return claim;
+                head[i] = static_cast<unsigned char>(c);
+            }
+            claim.height = be16(head + 1);
+            claim.width = be16(head + 3);
         }
-        at += be16(head);
+        if (marker == 0xDA) {
+            if (claim.width < 0)
+                return claim;  // pixels before any frame header
+            ++claim.scans;
+            in_scan = true;
+        }
+        at += high << 8 | low;
     }
+    return claim;
 }
 
 // "" when a decoder may be given the picture, otherwise why not.
 std::string size_fault(const size_claim& claim)
 {
     if (claim.width < 0)
-        return "its header is cut short";
+        return "its header gives no size";
     const std::string size = std::to_string(claim.width) + "x" + std::to_string(claim.height);
     if (claim.width == 0 || claim.height == 0)
         return "it claims to be " + size + " pixels";
@@ -118,6 +143,8 @@ std::string size_fault(const size_claim& claim)
         return "it claims to be " + size + " pixels, more than the " +
                std::to_string(PICTURE_SIDE_LIMIT) + "x" + std::to_string(PICTURE_SIDE_LIMIT) +
                " the game takes";
+    if (claim.scans > JPEG_SCAN_LIMIT)
+        return "its pixels come in more than " + std::to_string(JPEG_SCAN_LIMIT) + " scans";
     return "";
 }
 

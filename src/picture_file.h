@@ -7,6 +7,10 @@
 // shows at most 640x480 of it, and a 2048x2048 picture takes at most 16 MB
 // once loaded (about 50 MB at the peak of its decoding).
 constexpr int PICTURE_SIDE_LIMIT = 2048;
+// The most scans a JPEG picture may hold. A progressive JPEG comes in about 10,
+// and the decoder goes over every pixel in each: 20000 scans of a 2048x2048
+// grey picture fit in 350 KB and take a minute to decode.
+constexpr int JPEG_SCAN_LIMIT = 100;
 
 // The picture in filename as decoded, or null (after one warning naming the
 // file and why) when it cannot be read. A name ending in ".bmp" is read as a

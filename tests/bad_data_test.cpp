@@ -127,6 +127,8 @@ enum class spoil {
     jpeg_16000_square,
     jpeg_at_the_size_limit,
     jpeg_past_the_size_limit,
+    jpeg_at_the_scan_limit,
+    jpeg_with_100000_scans,
     named_pipe,
     directory,
     link_to_the_good_file,
@@ -157,6 +159,8 @@ const char* name_of(spoil s)
     case spoil::jpeg_16000_square: return "JPEG_claiming_16000x16000";
     case spoil::jpeg_at_the_size_limit: return "JPEG_claiming_the_largest_size";
     case spoil::jpeg_past_the_size_limit: return "JPEG_claiming_a_pixel_more";
+    case spoil::jpeg_at_the_scan_limit: return "JPEG_with_the_most_scans";
+    case spoil::jpeg_with_100000_scans: return "JPEG_with_100000_scans";
     case spoil::named_pipe: return "named_pipe";
     case spoil::directory: return "directory";
     case spoil::link_to_the_good_file: return "link_to_the_good_file";
@@ -233,6 +237,44 @@ bytes jpeg_claiming(int width, int height)
     return b;
 }
 
+bytes jpeg_segment(unsigned char marker, const bytes& body)
+{
+    bytes b = {0xFF, marker};
+    append_be(b, static_cast<Uint32>(body.size() + 2), 2);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// A grey 2048x2048 progressive JPEG whose first scan of the pixels' mean
+// values is followed by scans that refine them by a bit, again and again.
+// The decoder goes over every pixel in each scan: 100000 of them, in 1.1 MB,
+// take about 50 s.
+bytes jpeg_of_scans(int scans)
+{
+    bytes b = {0xFF, 0xD8};
+    const auto add = [&b](const bytes& part) { b.insert(b.end(), part.begin(), part.end()); };
+    bytes table = {0};
+    table.insert(table.end(), 64, 1);
+    add(jpeg_segment(0xDB, table));
+    bytes frame = {8};
+    append_be(frame, PICTURE_SIDE_LIMIT, 2);
+    append_be(frame, PICTURE_SIDE_LIMIT, 2);
+    frame.insert(frame.end(), {1, 1, 0x11, 0});
+    add(jpeg_segment(0xC2, frame));
+    bytes codes = {0, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};  // the usual DC code table
+    for (unsigned char v = 0; v < 12; ++v)
+        codes.push_back(v);
+    add(jpeg_segment(0xC4, codes));
+    add(jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x01}));  // the mean values, but for their last bit
+    b.push_back(0);
+    for (int i = 1; i < scans; ++i) {
+        add(jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x10}));  // their last bit, once more
+        b.push_back(0);
+    }
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
 // Spoils one file of a game folder copy in place.
 void apply(spoil s, const fs::path& file)
 {
@@ -266,6 +308,8 @@ void apply(spoil s, const fs::path& file)
     case spoil::jpeg_past_the_size_limit:
         b = jpeg_claiming(PICTURE_SIDE_LIMIT + 1, PICTURE_SIDE_LIMIT);
         break;
+    case spoil::jpeg_at_the_scan_limit: b = jpeg_of_scans(JPEG_SCAN_LIMIT); break;
+    case spoil::jpeg_with_100000_scans: b = jpeg_of_scans(100000); break;
     case spoil::empty: b.clear(); break;
     case spoil::random_bytes: {
         // mt19937's sequence is fixed by the standard: the same bytes everywhere.
@@ -631,6 +675,11 @@ std::vector<bad_case> bad_cases()
                                         "x" + limit + " pixels, more than the " + limit + "x" + limit;
     for (const char* picture : {"wall.jpg", "bg.jpg"})
         cases.push_back({picture, spoil::jpeg_16000_square, false, too_large.c_str()});
+    static const std::string too_many_scans =
+        "its pixels come in more than " + std::to_string(JPEG_SCAN_LIMIT) + " scans";
+    for (const char* picture : {"wall.jpg", "bg.jpg"})
+        cases.push_back({picture, spoil::jpeg_with_100000_scans, false, too_many_scans.c_str()});
+    cases.push_back({"bg.jpg", spoil::jpeg_at_the_scan_limit, true, ""});
     cases.push_back({"bg.jpg", spoil::jpeg_at_the_size_limit, true, ""});
     cases.push_back({"bg.jpg", spoil::jpeg_past_the_size_limit, false, one_more.c_str()});
     // Opened the plain way, a named pipe blocks the game until a writer comes.
