@@ -8,6 +8,7 @@ target_link_options(orbiduo_harness INTERFACE
   "LINKER:--wrap=SDL_PollEvent,--wrap=SDL_GetTicks,--wrap=SDL_Delay,--wrap=SDL_Flip"
   # Logged on their way through, to check the order of start-up and shutdown.
   "LINKER:--wrap=SDL_Init,--wrap=SDL_Quit,--wrap=SDL_SetVideoMode,--wrap=SDL_WM_SetCaption"
+  "LINKER:--wrap=SDL_SetEventFilter"
   "LINKER:--wrap=SDL_FreeSurface,--wrap=Mix_OpenAudio,--wrap=Mix_CloseAudio"
   "LINKER:--wrap=Mix_PlayMusic,--wrap=Mix_HaltMusic,--wrap=Mix_FreeMusic"
   "LINKER:--wrap=TTF_Init,--wrap=TTF_Quit,--wrap=TTF_CloseFont"

@@ -183,6 +183,9 @@ TEST_F(Screens, StartUpAndShutdownRunInTheirOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "flip"), calls.end());
     const std::vector<std::string> want = {
         "SDL_Init",
+        // The event queue keeps only what the screens read, from before the
+        // window is up.
+        "SDL_SetEventFilter",
         "Mix_OpenAudio 22050 32784 2 4096",
         "TTF_Init",
         "SDL_SetVideoMode 640x480x32 fullscreen",

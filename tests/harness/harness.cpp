@@ -31,6 +31,8 @@ void __real_SDL_Quit(void);
 void __wrap_SDL_Quit(void);
 SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+void __real_SDL_SetEventFilter(SDL_EventFilter filter);
+void __wrap_SDL_SetEventFilter(SDL_EventFilter filter);
 void __real_SDL_WM_SetCaption(const char* title, const char* icon);
 void __wrap_SDL_WM_SetCaption(const char* title, const char* icon);
 void __real_SDL_FreeSurface(SDL_Surface* surface);
@@ -283,6 +285,12 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
     log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" +
              std::to_string(bpp) + (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
     return __real_SDL_SetVideoMode(w, h, bpp, flags);
+}
+
+void __wrap_SDL_SetEventFilter(SDL_EventFilter filter)
+{
+    log_call(filter != nullptr ? "SDL_SetEventFilter" : "SDL_SetEventFilter (none)");
+    __real_SDL_SetEventFilter(filter);
 }
 
 void __wrap_SDL_WM_SetCaption(const char* title, const char* icon)
