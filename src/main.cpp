@@ -18,7 +18,8 @@
 
 namespace {
 
-const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
+// The version is the project's, handed in by the build.
+const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V " ORBIDUO_VERSION;
 
 SDL_Surface* load_image_warned(const char* filename)
 {
