@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test|package   (sourced by play.sh, test.sh and package.sh)
+# Usage: scripts/setup.sh play|test|package|package-check   (sourced by play.sh, test.sh, package.sh and tests/package/)
 set -euo pipefail
 
 # Building and playing.
@@ -16,6 +16,8 @@ TEST_PACKAGES=(
 )
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
+# Checking the package: lintian, and playing the installed game in a real X server.
+PACKAGE_CHECK_PACKAGES=(lintian xvfb xauth xdotool x11-utils imagemagick)
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p
@@ -43,5 +45,6 @@ case "${1:-play}" in
   play) orbiduo_install_packages "${PLAY_PACKAGES[@]}" ;;
   test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
   package) orbiduo_install_packages "${PACKAGE_PACKAGES[@]}" ;;
-  *) echo "usage: scripts/setup.sh play|test|package" >&2; exit 2 ;;
+  package-check) orbiduo_install_packages "${PACKAGE_CHECK_PACKAGES[@]}" ;;
+  *) echo "usage: scripts/setup.sh play|test|package|package-check" >&2; exit 2 ;;
 esac

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The built game in a real X server: level 0 as the player first sees it, both balls moving together, Escape and a click out.
-# Usage: play.sh <game folder>
+# Usage: play.sh <game folder> [<folder to start in> <command...>]
+# (by default ./orbiduo in the game folder; the installed game's launcher starts it elsewhere)
 source "$(dirname "$0")/lib.sh"
 GAME_DIR=$1
+shift
+[ $# -gt 0 ] || set -- "$GAME_DIR"
 BALL_CENTRE=$(pixel_of "$GAME_DIR/ball.bmp" 10 10)
 
 # The row of a column of the screenshot where the ball's centre colour first
@@ -16,7 +19,7 @@ ball_row() {
 }
 
 xvfb_start
-game_start "$GAME_DIR"
+game_start "$@"
 game_window >/dev/null
 wait_for_colour title 640x40+0+440 50,250,255 200
 xdotool mousemove 320 240 click 1
