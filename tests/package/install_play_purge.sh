@@ -24,9 +24,21 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 # --- The package's dependencies go first, so that apt alone must bring them
 # back; what the system cannot lose (apt, the essential set) stays.
 depends=$(dpkg-deb -f "$deb" Depends | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]//g' | sort -u)
-removable=()
+# An installed package that provides a virtual dependency stands in for it.
+providers() {
+    dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' |
+        awk -v want="$1" '$1 == "ii" { for (i = 3; i <= NF; i++) { gsub(/[,(].*/, "", $i); if ($i == want) print $2 } }'
+}
+candidates=()
 for p in $depends; do
-    installed "$p" || continue
+    if installed "$p"; then
+        candidates+=("$p")
+    else
+        while read -r q; do [ -n "$q" ] && candidates+=("$q"); done < <(providers "$p")
+    fi
+done
+removable=()
+for p in $(printf '%s\n' "${candidates[@]}" | sort -u); do
     plan=$(apt-get -s purge --autoremove "$p" 2>&1) || continue
     grep -qE '^Remv (apt|dpkg|libc6|bash) |essential' <<<"$plan" && continue
     removable+=("$p")
@@ -69,8 +81,10 @@ shots=$(mktemp -d)
 SHOTS_DIR=$shots bash "$here/../xvfb/play.sh" "$data" "$elsewhere" "${command[@]}" || fail "playing the installed game failed; its stderr: $(cat "$shots/game.err" 2>/dev/null)"
 # Every data file loaded: the game warns on stderr for each one it cannot.
 [ ! -s "$shots/game.err" ] || fail "the installed game wrote to stderr: $(cat "$shots/game.err")"
-rm -rf "$elsewhere" "$shots"
 echo "ok: '$exec_line' from another folder played title, level 0 and the end screen, silent on stderr, and exited 0"
+# With no display it says so and exits with status 1, as on sdl12-compat.
+bash "$here/../no_display.sh" "$data" "$elsewhere" "${command[@]}"
+rm -rf "$elsewhere" "$shots"
 
 # --- Purge leaves none of the files the package held. A folder may stay only
 # while another package still owns it.
