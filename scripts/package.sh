@@ -7,7 +7,7 @@ cd "$ORBIDUO_ROOT"
 
 # The build dependencies named in debian/control; a dependency with
 # alternatives is met by its first.
-unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*Unmet build dependencies: //p' || true)
+unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*[Uu]nmet build dependencies: //p' || true)
 if [ -n "$unmet" ]; then
     read -r -a wanted <<<"$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/\|[^|]*//g' <<<"$unmet")"
     orbiduo_install_packages "${wanted[@]}"
