@@ -17,7 +17,9 @@ dpkg-checkbuilddeps
 # dpkg-buildpackage writes its results next to the source folder, so the
 # project is built from a copy: the files git knows (or, outside a git
 # checkout, all but the build folders). The dates in the package are the
-# last commit's, so two builds of one commit give the same bytes.
+# last commit's, so two builds of one commit give the same bytes. Outside a
+# checkout the newest file's time stands for it: git archive, which puts the
+# project into a fresh tree, gives every file the commit's time.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 version=$(dpkg-parsechangelog -S Version)
@@ -31,6 +33,8 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     export SOURCE_DATE_EPOCH
 else
     tar --exclude='./build*' --exclude=./dist --exclude=./.git -cf - . | tar -xf - -C "$src"
+    SOURCE_DATE_EPOCH=$(find "$src" -type f -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
+    export SOURCE_DATE_EPOCH
 fi
 
 export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
