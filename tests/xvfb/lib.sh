@@ -1,5 +1,5 @@
 # Shared by the tests that run the built game in a real X server (Xvfb), or under weston inside one, and drive it with xdotool.
-# Source it, then call xvfb_start (and weston_start); everything started is stopped on exit.
+# Source it, then call xvfb_start (and weston_start), or start_in_level0; everything started is stopped on exit.
 
 set -euo pipefail
 
@@ -7,6 +7,8 @@ XVFB_PID=""
 WESTON_PID=""
 WESTON_RUNTIME_DIR=""
 GAME_PID=""
+# Set before start_in_level0 to play on Wayland under weston.
+ON_WESTON=""
 # What the game's environment adds to choose its display (set by weston_start).
 GAME_ENV=()
 SHOTS_DIR=${SHOTS_DIR:-}
@@ -34,22 +36,26 @@ shots_dir() {
   echo "$SHOTS_DIR"
 }
 
-# Starts an X server on the first free display from :50 up, of the game's size
-# unless a screen (WxHxD) is given.
+# Starts an X server of the game's size unless a screen (WxHxD) is given.
+# Xvfb picks a free display itself (-displayfd) and writes its number once it
+# takes connections: lock files alone cannot tell a display in use by an X
+# server whose /tmp is another, as in a chroot.
 xvfb_start() {
-  local n screen=${1:-640x480x24}
-  for n in $(seq 50 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
+  local screen=${1:-640x480x24} number=""
+  shots_dir >/dev/null
+  local file=$SHOTS_DIR/display
+  : >"$file"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    # The number is whole once its line ends.
+    [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] && number=$(head -n 1 "$file") && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  fail "could not start Xvfb"
+  [ -n "$number" ] || fail "could not start Xvfb"
+  export DISPLAY=":$number"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
 # Starts weston with its X11 back end as one window filling the X server's
@@ -77,12 +83,15 @@ weston_start() {
   fail "weston did not start: $(tail -n 5 "$log" 2>/dev/null)"
 }
 
-# Starts the game from its folder ($1) with no audio device of its own, on the
-# real X display or, after weston_start, on weston. Its stderr goes to
-# $SHOTS_DIR/game.err.
+# Starts the game in a folder ($1), as ./orbiduo there unless a command
+# follows, with no audio device of its own, on the real X display or, after
+# weston_start, on weston. Its stderr goes to $SHOTS_DIR/game.err.
 game_start() {
+  local dir=$1
+  shift
+  [ $# -gt 0 ] || set -- ./orbiduo
   shots_dir >/dev/null
-  (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" ./orbiduo 2>"$SHOTS_DIR/game.err") &
+  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
 }
 
@@ -144,4 +153,31 @@ wait_for_colour() {
     sleep 0.1
   done
   fail "$name: fewer than $least pixels of rgb($colour) in $region"
+}
+
+# Starts an X server (with weston in it when ON_WESTON is set) and the game
+# (game_start's arguments), and clicks through the title into level 0: the
+# screenshot "level0" shows its finish area.
+start_in_level0() {
+  xvfb_start
+  if [ -n "$ON_WESTON" ]; then
+    weston_start
+    game_start "$@"
+    wait_for_colour title 640x40+0+440 50,250,255 200
+    # The picture is weston's window showing the game's Wayland surface: the
+    # game has no X window of its own.
+    ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+    # Weston draws the pointer into the picture itself, and learns where it is
+    # only from X pointer motion over its window: until then it stands at
+    # (0, 0), over ball 1's start. A motion sent while weston was still
+    # starting was lost in 1 run of 20, so it comes once the game is on screen.
+    # Clicks reach the game with or without a motion.
+    xdotool mousemove 300 200
+  else
+    game_start "$@"
+    game_window >/dev/null
+    wait_for_colour title 640x40+0+440 50,250,255 200
+  fi
+  xdotool mousemove 320 240 click 1
+  wait_for_colour level0 40x20+600+460 200,30,240 800
 }

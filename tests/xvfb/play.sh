@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The built game in a real X server, or on Wayland under weston inside one: level 0 as the player first sees it, both balls moving together, Escape and a click out.
-# Usage: play.sh [--wayland] <game folder>
+# Usage: play.sh [--wayland] <game folder> [<folder to start in> <command...>]
+# (by default ./orbiduo in the game folder; the installed game's launcher starts it elsewhere)
 source "$(dirname "$0")/lib.sh"
-DISPLAY_KIND=x11
-[ "${1:-}" = --wayland ] && { DISPLAY_KIND=wayland; shift; }
+[ "${1:-}" = --wayland ] && { ON_WESTON=1; shift; }
 GAME_DIR=$1
+shift
+[ $# -gt 0 ] || set -- "$GAME_DIR"
 BALL_CENTRE=$(pixel_of "$GAME_DIR/ball.bmp" 10 10)
 
 # The row of a column of the screenshot where the ball's centre colour first
@@ -17,27 +19,7 @@ ball_row() {
   echo -1
 }
 
-xvfb_start
-if [ "$DISPLAY_KIND" = wayland ]; then
-  weston_start
-  game_start "$GAME_DIR"
-  wait_for_colour title 640x40+0+440 50,250,255 200
-  # The picture is weston's window showing the game's Wayland surface: the
-  # game has no X window of its own.
-  ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-  # Weston draws the pointer into the picture itself, and learns where it is
-  # only from X pointer motion over its window: until then it stands at (0, 0),
-  # over ball 1's start. A motion sent while weston was still starting was lost
-  # in 1 run of 20, so it comes once the game is on screen. Clicks reach the
-  # game with or without a motion.
-  xdotool mousemove 300 200 mousemove 320 240
-else
-  game_start "$GAME_DIR"
-  game_window >/dev/null
-  wait_for_colour title 640x40+0+440 50,250,255 200
-fi
-xdotool mousemove 320 240 click 1
-wait_for_colour level0 40x20+600+460 200,30,240 800
+start_in_level0 "$@"
 
 # The finish area fills exactly its rectangle.
 [ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
@@ -80,4 +62,4 @@ xdotool key Escape
 wait_for_colour end 640x40+0+150 50,80,255 100
 xdotool mousemove 320 240 click 1
 game_expect_exit 0
-echo "ok ($DISPLAY_KIND): level 0 drawn, both balls moved $y1 pixels down together, Escape and a click out (screenshots in $SHOTS_DIR)"
+echo "ok${ON_WESTON:+ on Wayland}: level 0 drawn, both balls moved $y1 pixels down together, Escape and a click out (screenshots in $SHOTS_DIR)"
