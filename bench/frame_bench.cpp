@@ -1,8 +1,8 @@
-// Frame cost on SDL's dummy driver: play frames, a title pass, the bare SDL work a frame needs, the floor, and the allocations per frame.
+// Frame cost on SDL's dummy driver: play frames, a title pass, the bare SDL work a frame needs and the floor in alternating turns, the colour key's two blits, and the allocations per frame.
 //
 // Run it from anywhere; it plays from the game folder. Google Benchmark's own
-// flags apply, plus --frames=N (the length of the budget and allocation
-// runs, 1000 by default).
+// flags apply, plus --turns=N (the turns of every ratio, 100 by default) and
+// --frames=N (the length of the budget and allocation runs, 1000 by default).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "globals.h"
 #include "play.h"
 #include "screens.h"
+#include "turns.h"
 
 namespace {
 
@@ -236,7 +237,21 @@ void BM_score_text(benchmark::State& state)
 }
 BENCHMARK(BM_score_text)->Name("format_score x2");
 
-// ---- the summary
+// The background's blit, on a copy of it with the given colour-key flags.
+void BM_background(benchmark::State& state, Uint32 flags)
+{
+    SDL_Surface* copy = SDL_DisplayFormat(bg);
+    SDL_SetColorKey(copy, flags, bg->format->colorkey);
+    for (auto _ : state)
+        blit_at(copy, nullptr, 0, 0);
+    SDL_FreeSurface(copy);
+}
+BENCHMARK_CAPTURE(BM_background, plain, 0)->Name("background blit, plain");
+BENCHMARK_CAPTURE(BM_background, keyed, SDL_SRCCOLORKEY)->Name("background blit, keyed");
+BENCHMARK_CAPTURE(BM_background, rle, SDL_SRCCOLORKEY | SDL_RLEACCEL)
+    ->Name("background blit, keyed, run-length accelerated");
+
+// ---- the separately timed figures
 
 // Keeps each benchmark's median (or its one run) for the table at the end.
 class summary_reporter : public benchmark::ConsoleReporter {
@@ -288,88 +303,234 @@ private:
 
 std::string level_name(const char* base, int level) { return std::string(base) + "/level:" + std::to_string(level); }
 
+// Absolute times only: separately timed runs follow the machine's load from
+// one second to the next, so no ratio is taken between them.
 void print_summary(const summary_reporter& r)
 {
-    const double floor_us = r.us("floor (plain background copy + flip)");
-    std::printf("\n== Frame cost (median, us; ratio to the floor of %.0f us)\n", floor_us);
-    std::printf("%-28s %10s %8s\n", "", "us", "x floor");
-    auto row = [&](const std::string& label, double us) {
-        if (us < 0)
-            return;
-        std::printf("%-28s %10.1f %8.2f\n", label.c_str(), us, floor_us > 0 ? us / floor_us : 0);
+    std::printf("\n== Separately timed (Google Benchmark, median us); the ratios come from the turns below\n");
+    auto row = [&](const std::string& label, const std::string& name) {
+        const double us = r.us(name);
+        if (us >= 0)
+            std::printf("%-40s %10.1f\n", label.c_str(), us);
     };
-    row("floor", floor_us);
-    row("flip alone", r.us("flip"));
-    row("title pass", r.us("title pass"));
+    row("floor (plain background copy + flip)", "floor (plain background copy + flip)");
+    row("flip alone", "flip");
+    row("title pass", "title pass");
     for (int level : LEVELS_MEASURED)
-        row("play frame, level " + std::to_string(level), r.us(level_name("play frame", level)));
+        row("play frame, level " + std::to_string(level), level_name("play frame", level));
+    for (int level : LEVELS_MEASURED)
+        row("rules, level " + std::to_string(level), level_name("rules (moves + finish test)", level));
+    row("format_score x2", "format_score x2");
+    for (const char* blit : {"plain", "keyed", "keyed, run-length accelerated"})
+        row(std::string("background blit, ") + blit, std::string("background blit, ") + blit);
+}
 
-    std::printf("\n== The game's own code, timed alone (us): the rules (both moves with their list\n"
-                "   copies, the finish test) and the two format_score calls, against the bare SDL frame\n");
-    std::printf("%-6s %10s %10s %10s %10s\n", "level", "rules", "+ text", "bare SDL", "share");
-    const double text = r.us("format_score x2");
+// ---- figures timed in alternating turns
+
+// Runs per batch in one turn, so that a batch lasts a few milliseconds.
+constexpr int FRAME_RUNS = 4;   // frames with a flip
+constexpr int DRAW_RUNS = 10;   // frames without
+constexpr int BLIT_RUNS = 20;   // full-screen blits
+constexpr int CODE_RUNS = 200;  // the game's own code of one frame
+
+void ratio_header(const char* a, const char* b, const char* ratio)
+{
+    std::printf("%-34s %9s %9s %8s %16s %16s\n", "", a, b, ratio, "middle half", "all turns");
+}
+
+// How a ratio b/a is printed: as it is, as b's percentage over a, or as b's
+// percentage of a.
+enum class shown { times, percent_over, percent_of };
+
+// One ratio with its spread: the median, the quartiles and the extremes of
+// the per-turn ratios.
+void ratio_row(const std::string& label, const turn_ratio& r, shown as = shown::times)
+{
+    auto f = [&](double v) {
+        return as == shown::times ? v : as == shown::percent_over ? 100 * v - 100 : 100 * v;
+    };
+    const char* number = as == shown::percent_over ? "%+.1f" : "%.2f";
+    auto text = [&](double lo, double hi) {
+        char one[20], two[20];
+        std::snprintf(one, sizeof one, number, f(lo));
+        std::snprintf(two, sizeof two, number, f(hi));
+        return std::string(one) + (hi == lo ? "" : ".." + std::string(two));
+    };
+    std::printf("%-34s %9.1f %9.1f %8s %16s %16s\n", label.c_str(), r.a_us, r.b_us,
+                text(r.median, r.median).c_str(), text(r.p25, r.p75).c_str(), text(r.min, r.max).c_str());
+}
+
+void print_against_floor(int turns)
+{
+    std::printf("\n== Against the floor (a plain background copy + flip), %d turns of %d runs each\n", turns,
+                FRAME_RUNS);
+    ratio_header("floor us", "us", "x floor");
+    auto floor = [] {
+        blit_at(plain_bg, nullptr, 0, 0);
+        SDL_Flip(screen);
+    };
+    ratio_row("flip alone", in_turns(turns, floor, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
+    ratio_row("title pass", in_turns(turns, floor, FRAME_RUNS, title_pass, FRAME_RUNS));
     for (int level : LEVELS_MEASURED) {
-        const double rules = r.us(level_name("rules (moves + finish test)", level));
-        const double bare = r.us(level_name("bare SDL frame", level));
-        if (rules < 0 || text < 0 || bare < 0)
-            continue;
-        std::printf("%-6d %10.2f %10.2f %10.1f %9.2f%%\n", level, rules, rules + text, bare,
-                    100 * (rules + text) / bare);
+        put_on_level(level);
+        ratio_row("play frame, level " + std::to_string(level),
+                  in_turns(turns, floor, FRAME_RUNS, play_frame, FRAME_RUNS));
     }
 }
 
-// ---- the game's frame and the bare SDL frame, timed in turns
+// The game's images copied with the same key, drawn without or with
+// run-length acceleration.
+struct image_set {
+    SDL_Surface* ball;
+    SDL_Surface* wall_text;
+    SDL_Surface* bg;
+};
 
-double median_of(std::vector<double> v)
+SDL_Surface* keyed_copy(SDL_Surface* image, Uint32 flags)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    SDL_Surface* copy = SDL_DisplayFormat(image);
+    SDL_SetColorKey(copy, flags, image->format->colorkey);
+    return copy;
 }
 
+image_set copies_of_the_images(Uint32 flags)
+{
+    return {keyed_copy(ball, flags), keyed_copy(wall_text, flags), keyed_copy(bg, flags)};
+}
+
+void free_images(const image_set& set)
+{
+    SDL_FreeSurface(set.ball);
+    SDL_FreeSurface(set.wall_text);
+    SDL_FreeSurface(set.bg);
+}
+
+// Runs work with the set in place of the game's images.
 template <typename F>
-double us_of(F work)
+void drawn_with(const image_set& set, F work)
 {
-    const auto t0 = std::chrono::steady_clock::now();
+    const image_set game = {ball, wall_text, bg};
+    ball = set.ball;
+    wall_text = set.wall_text;
+    bg = set.bg;
     work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    ball = game.ball;
+    wall_text = game.wall_text;
+    bg = game.bg;
 }
 
-// Timed in alternation, each pair in swapped order from the last, so that
-// both see the same load on a busy machine; the median of the per-pair
-// differences is the game's own share.
-void print_pairs(int frames)
+std::vector<Uint32> screen_pixels()
 {
-    std::printf("\n== The game's frame against the same SDL calls made bare, timed in turns (median us)\n");
-    std::printf("%-6s %-8s %6s %10s %10s %10s %8s\n", "level", "flip", "pairs", "game", "bare SDL",
-                "game-bare", "extra");
+    std::vector<Uint32> pixels(WIDTH * HEIGHT);
+    SDL_LockSurface(screen);
+    for (int y = 0; y < HEIGHT; ++y)
+        std::memcpy(&pixels[y * WIDTH], static_cast<const Uint8*>(screen->pixels) + y * screen->pitch,
+                    WIDTH * sizeof(Uint32));
+    SDL_UnlockSurface(screen);
+    return pixels;
+}
+
+// Every screen the game draws: the title, the ten levels and the end.
+std::vector<std::vector<Uint32>> every_screen(const image_set& set)
+{
+    std::vector<std::vector<Uint32>> frames;
+    drawn_with(set, [&] {
+        draw_title_screen(look);
+        frames.push_back(screen_pixels());
+        for (int level = 0; level < LEVEL_COUNT; ++level) {
+            put_on_level(level);
+            draw_play_screen(play, look);
+            frames.push_back(screen_pixels());
+        }
+        draw_end_screen(look);
+        frames.push_back(screen_pixels());
+    });
+    return frames;
+}
+
+void print_same_pixels(const char* what, const image_set& a, const image_set& b)
+{
+    const auto fa = every_screen(a), fb = every_screen(b);
+    int same = 0;
+    long differing = 0;
+    for (size_t i = 0; i < fa.size(); ++i) {
+        long d = 0;
+        for (size_t p = 0; p < fa[i].size(); ++p)
+            d += fa[i][p] != fb[i][p];
+        same += d == 0;
+        differing += d;
+    }
+    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(),
+                differing);
+}
+
+void print_background(int turns)
+{
+    std::printf("\n== The colour key with and without run-length acceleration, the same key on copies of the "
+                "game's images\n");
+    const image_set keyed = copies_of_the_images(SDL_SRCCOLORKEY);
+    const image_set rle = copies_of_the_images(SDL_SRCCOLORKEY | SDL_RLEACCEL);
+    const image_set unkeyed_bg = {keyed.ball, keyed.wall_text, plain_bg};
+    print_same_pixels("run-length accelerated against plain keyed", keyed, rle);
+    print_same_pixels("background copied plainly against keyed", keyed, unkeyed_bg);
+
+    std::printf("%d turns of %d blits (or %d frames without their flip) each\n", turns, BLIT_RUNS, DRAW_RUNS);
+    ratio_header("a us", "b us", "b / a");
+    auto blit = [](SDL_Surface* s) { return [s] { blit_at(s, nullptr, 0, 0); }; };
+    ratio_row("background: keyed / plain", in_turns(turns, blit(plain_bg), BLIT_RUNS, blit(keyed.bg), BLIT_RUNS));
+    ratio_row("background: accelerated / plain",
+              in_turns(turns, blit(plain_bg), BLIT_RUNS, blit(rle.bg), BLIT_RUNS));
+    ratio_row("background: accelerated / keyed",
+              in_turns(turns, blit(keyed.bg), BLIT_RUNS, blit(rle.bg), BLIT_RUNS));
+    for (int level : LEVELS_MEASURED) {
+        put_on_level(level);
+        ratio_row("frame w/o flip " + std::to_string(level) + ": accel. / keyed",
+                  in_turns(
+                      turns, [&] { drawn_with(keyed, play_frame_unflipped); }, DRAW_RUNS,
+                      [&] { drawn_with(rle, play_frame_unflipped); }, DRAW_RUNS));
+    }
+    free_images(keyed);
+    free_images(rle);
+}
+
+// The game's frame against the SDL calls it needs, made bare.
+void print_pairs(int turns)
+{
+    std::printf("\n== The game's frame against the same SDL calls made bare, %d turns each\n", turns);
+    ratio_header("bare us", "game us", "extra %");
     for (int level : LEVELS_MEASURED) {
         for (bool flip : {true, false}) {
-            const int pairs = flip ? std::max(1, frames / 2) : frames;
             put_on_level(level);
             int x[2], y[2];
             ball_corners(level, x, y);
-            std::vector<double> game, bare, diff;
-            for (int i = 0; i < pairs; ++i) {
-                double g, b;
-                auto game_frame = [&] { flip ? play_frame() : play_frame_unflipped(); };
-                auto bare_one = [&] { bare_frame(level, x, y, flip); };
-                if (i % 2 == 0) {
-                    g = us_of(game_frame);
-                    b = us_of(bare_one);
-                } else {
-                    b = us_of(bare_one);
-                    g = us_of(game_frame);
-                }
-                game.push_back(g);
-                bare.push_back(b);
-                diff.push_back(g - b);
-            }
-            const double b = median_of(bare), d = median_of(diff);
-            std::printf("%-6d %-8s %6d %10.1f %10.1f %+10.1f %+7.1f%%\n", level, flip ? "with" : "without",
-                        pairs, median_of(game), b, d, 100 * d / b);
+            const int runs = flip ? FRAME_RUNS : DRAW_RUNS;
+            const turn_ratio r = in_turns(
+                turns, [&] { bare_frame(level, x, y, flip); }, runs,
+                [&] { flip ? play_frame() : play_frame_unflipped(); }, runs);
+            ratio_row("level " + std::to_string(level) + (flip ? ", with flip" : ", without flip"), r,
+                      shown::percent_over);
         }
     }
     std::printf("(extra: the game's frame over the bare SDL frame; the goal is at most +15%%)\n");
+
+    std::printf("\n== The game's own code (the rules with their list copies, two format_score calls)\n"
+                "   against the bare SDL frame with its flip, %d turns each\n",
+                turns);
+    ratio_header("bare us", "code us", "share %");
+    for (int level : LEVELS_MEASURED) {
+        put_on_level(level);
+        int x[2], y[2];
+        ball_corners(level, x, y);
+        const turn_ratio r = in_turns(
+            turns, [&] { bare_frame(level, x, y, true); }, FRAME_RUNS,
+            [] {
+                benchmark::DoNotOptimize(play_step(play, quit));
+                benchmark::DoNotOptimize(format_score("score : ", score));
+                benchmark::DoNotOptimize(format_score("level score : ", prescore));
+            },
+            CODE_RUNS);
+        ratio_row("level " + std::to_string(level), r, shown::percent_of);
+    }
 }
 
 // ---- frames against the 10 ms budget, and allocations per frame
@@ -522,10 +683,12 @@ int main(int argc, char** argv)
     char report[] = "--benchmark_report_aggregates_only=true";
     char min_time[] = "--benchmark_min_time=0.2";
     args.insert(args.end(), {reps, interleave, report, min_time});
-    int frames = 1000;
+    int frames = 1000, turns = 100;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0)
             frames = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--turns=", 8) == 0)
+            turns = std::max(1, std::atoi(argv[i] + 8));
         else
             args.push_back(argv[i]);
     }
@@ -539,7 +702,9 @@ int main(int argc, char** argv)
     summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter);
-    print_pairs(frames);
+    print_against_floor(turns);
+    print_background(turns);
+    print_pairs(turns);
     print_budget(frames);
     print_allocations(std::min(frames, 200));
     benchmark::Shutdown();
