@@ -311,7 +311,7 @@ void print_summary(const summary_reporter& r)
     auto row = [&](const std::string& label, const std::string& name) {
         const double us = r.us(name);
         if (us >= 0)
-            std::printf("%-40s %10.1f\n", label.c_str(), us);
+            std::printf("%-48s %10.1f\n", label.c_str(), us);
     };
     row("floor (plain background copy + flip)", "floor (plain background copy + flip)");
     row("flip alone", "flip");
