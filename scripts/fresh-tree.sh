@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Makes a fresh minimal Debian tree of one release, puts the committed project into it and runs a command there as root.
+#
+# Usage: scripts/fresh-tree.sh SUITE [COMMAND...]
+#   SUITE     the release by its suite name, e.g. bookworm (Debian 12) or trixie (Debian 13)
+#   COMMAND   run as root in the project's root inside the tree; the README's
+#             test command (bash scripts/test.sh) when none is given
+#   FRESH_TREE_CACHE=DIR   keeps downloaded packages in DIR/SUITE between runs
+#                          (/var/cache/orbiduo-fresh-tree by default; empty: no cache)
+#   FRESH_TREE_KEEP=1      leaves the tree in place at the end and prints where
+# The tree gets the apt sources of this machine only, rewritten for SUITE, its
+# updates and its security suites. It holds HEAD as committed (git archive), not
+# the work tree. Its mounts and the tree itself go away on every way out.
+# Exits with the command's status.
+set -euo pipefail
+
+SELF=$(readlink -f "${BASH_SOURCE[0]}")
+ROOT=$(cd "$(dirname "$SELF")/.." && pwd)
+SUITE=${1:?usage: scripts/fresh-tree.sh SUITE [COMMAND...]}
+shift
+[ $# -gt 0 ] || set -- bash scripts/test.sh
+[ "$(id -u)" -eq 0 ] || { echo "fresh-tree: needs root (mmdebstrap, chroot, mount)" >&2; exit 2; }
+
+# All mounts live in a private mount namespace of this process: the bind mount
+# of /dev cannot pass the tmpfs on its /dev/shm back to the machine, and a run
+# killed outright leaves no mount behind.
+if [ -z "${FRESH_TREE_NAMESPACE:-}" ]; then
+  FRESH_TREE_NAMESPACE=1 exec unshare --mount --propagation private -- "$SELF" "$SUITE" "$@"
+fi
+
+now() { echo "${EPOCHREALTIME/./}"; }
+T_START=$(now)
+T_STAGE=$T_START
+stage_done() { # <name>: the time since the previous stage
+  local t
+  t=$(now)
+  printf 'fresh-tree: %-8s %6.1f s\n' "$1" "$(((t - T_STAGE) / 100000))e-1"
+  T_STAGE=$t
+}
+
+if ! command -v mmdebstrap >/dev/null; then
+  echo "fresh-tree: installing mmdebstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+fi
+
+# "kind URI components" for every deb source of the machine, kind being
+# "security" for the security archive and "main" for the rest. Read from the
+# deb822 files and from the one-line list, whichever the machine has.
+machine_sources() {
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk '
+      function flush() {
+        if (types ~ /(^| )deb( |$)/ && uris != "") {
+          n = split(uris, u, " ")
+          for (i = 1; i <= n; i++) print (suites ~ /-security/ ? "security" : "main"), u[i], comps
+        }
+        types = uris = suites = comps = ""
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      /^[^ \t:]+:/ {
+        key = tolower(substr($0, 1, index($0, ":") - 1))
+        value = substr($0, index($0, ":") + 1)
+        gsub(/^[ \t]+|[ \t]+$/, "", value)
+        if (key == "types") types = value
+        if (key == "uris") uris = value
+        if (key == "suites") suites = value
+        if (key == "components") comps = value
+      }
+      END { flush() }' "$f"
+  done
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -e 's/\[[^]]*\]//' "$f" | awk '$1 == "deb" && NF >= 4 {
+      comps = $4; for (i = 5; i <= NF; i++) comps = comps " " $i
+      print ($3 ~ /-security/ ? "security" : "main"), $2, comps }'
+  done
+}
+mapfile -t SOURCES < <(machine_sources | sort -u)
+[ ${#SOURCES[@]} -gt 0 ] || { echo "fresh-tree: this machine has no deb sources in /etc/apt" >&2; exit 2; }
+APT_LINES=()
+for s in "${SOURCES[@]}"; do
+  read -r kind uri comps <<<"$s"
+  if [ "$kind" = security ]; then
+    APT_LINES+=("deb $uri $SUITE-security $comps")
+  else
+    APT_LINES+=("deb $uri $SUITE $comps" "deb $uri $SUITE-updates $comps")
+  fi
+done
+
+TREE=$(mktemp -d "${TMPDIR:-/tmp}/fresh-tree-$SUITE.XXXXXX")
+MOUNTS=()
+CACHE=""
+[ -n "${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}" ] &&
+  CACHE=${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}/$SUITE
+
+# Stops what still runs inside the tree (a test's X server after Ctrl-C, say),
+# unmounts in reverse order and removes the tree, never crossing into a mount.
+cleanup() {
+  local status=$? pid i
+  trap - EXIT INT TERM HUP
+  set +e
+  for pid in /proc/[0-9]*; do
+    [ "$(readlink "$pid/root" 2>/dev/null)" = "$TREE" ] && kill -9 "${pid#/proc/}" 2>/dev/null
+  done
+  for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do
+    umount "${MOUNTS[i]}" 2>/dev/null || umount -l "${MOUNTS[i]}"
+  done
+  if grep -q " $TREE/" /proc/self/mountinfo; then
+    echo "fresh-tree: mounts are left under $TREE; not removing it" >&2
+  elif [ -n "${FRESH_TREE_KEEP:-}" ]; then
+    echo "fresh-tree: the tree is kept in $TREE"
+  else
+    rm -rf --one-file-system "$TREE"
+  fi
+  stage_done cleanup
+  printf 'fresh-tree: %-8s %6.1f s (status %d)\n' total "$((($(now) - T_START) / 100000))e-1" "$status"
+  exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+CACHE_HOOKS=()
+if [ -n "$CACHE" ]; then
+  mkdir -p "$CACHE/partial"
+  CACHE_HOOKS=(
+    --skip=download/empty --skip=essential/unlink
+    --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
+    --setup-hook="sync-in $CACHE /var/cache/apt/archives"
+    --customize-hook="sync-out /var/cache/apt/archives $CACHE"
+  )
+fi
+echo "fresh-tree: $SUITE into $TREE from: ${APT_LINES[*]}"
+mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_HOOKS[@]}" \
+  "$SUITE" "$TREE" "${APT_LINES[@]}"
+stage_done tree
+
+bind() { # <what> <place in the tree> [mount options...]
+  local place=$TREE$2 what=$1
+  shift 2
+  mkdir -p "$place"
+  mount "$@" "$what" "$place"
+  MOUNTS+=("$place")
+}
+bind /proc /proc --bind
+bind /sys /sys --bind
+bind /dev /dev --bind
+bind /dev/pts /dev/pts --bind
+bind tmpfs /dev/shm -t tmpfs -o mode=1777,nosuid,nodev
+[ -n "$CACHE" ] && bind "$CACHE" /var/cache/apt/archives --bind
+rm -f "$TREE/etc/resolv.conf"
+cp -L /etc/resolv.conf "$TREE/etc/resolv.conf"
+[ -s "$TREE/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$TREE/etc/hosts"
+
+PROJECT=/root/orbiduo
+mkdir -p "$TREE$PROJECT"
+git -C "$ROOT" archive --format=tar HEAD | tar -x -C "$TREE$PROJECT"
+echo "fresh-tree: project at commit $(git -C "$ROOT" rev-parse --short HEAD) in $PROJECT"
+stage_done project
+
+echo "fresh-tree: running: $*"
+status=0
+chroot "$TREE" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" || status=$?
+stage_done command
+exit "$status"
