@@ -19,125 +19,24 @@
 #include "SDL_ttf.h"
 
 #include "alloc_count.h"
+#include "colour_key.h"
 #include "draw.h"
+#include "frames.h"
 #include "globals.h"
 #include "play.h"
 #include "screens.h"
 #include "turns.h"
 
+using namespace frames;
+
 namespace {
-
-const int LEVELS_MEASURED[] = {0, 4, 9};  // the first, the largest wall, the most walls (57)
-
-fonts_and_colors look;
-SDL_Surface* plain_bg = nullptr;  // bg without its colour key: the cheapest full-screen copy
-play_state play;
-bool quit = false;
-
-void put_on_level(int level)
-{
-    play = play_state();
-    play.C_Level = level;
-    place_balls(play);
-    // The outlines follow the balls only at their first move; one frame's
-    // rules put them there, so every measured frame is alike.
-    play_step(play, quit);
-    prescore = LEVEL_SCORE;
-    score = 0;
-}
-
-// One play frame as the play loop runs it, up to where it would sleep. No
-// event is queued, so both balls stand on their start points: every overlap
-// test then runs to its end, the most collision work a frame can do.
-void play_frame()
-{
-    SDL_Event event;
-    fps.start();
-    while (SDL_PollEvent(&event))
-        play_input(play, event, quit);
-    if (play_step(play, quit))
-        std::fprintf(stderr, "bench: a level was won, the frames are no longer alike\n");
-    draw_play_screen(play, look);
-    SDL_Flip(screen);
-    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-}
-
-// The same frame without its flip.
-void play_frame_unflipped()
-{
-    SDL_Event event;
-    fps.start();
-    while (SDL_PollEvent(&event))
-        play_input(play, event, quit);
-    play_step(play, quit);
-    draw_play_screen(play, look);
-    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-}
-
-void title_pass()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    draw_title_screen(look);
-    SDL_Flip(screen);
-}
-
-void blit_at(SDL_Surface* src, SDL_Rect* clip, int x, int y)
-{
-    SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(src, clip, screen, &at);
-}
-
-void bare_text(int y, const char* label, int value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%d", label, value);
-    SDL_Surface* line = TTF_RenderText_Solid(look.font2, text, look.textcolor);
-    blit_at(line, nullptr, (WIDTH - line->w) / 2, y);
-    SDL_FreeSurface(line);
-}
-
-// The SDL calls a frame's rules need and nothing else: the poll and the two
-// clock readings, the keyed background, each wall through the texture, the
-// finish fill, both balls, the two score lines and (when flip) the flip.
-void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip)
-{
-    SDL_Event event;
-    SDL_PollEvent(&event);
-    benchmark::DoNotOptimize(SDL_GetTicks());
-    blit_at(bg, nullptr, 0, 0);
-    for (SDL_Rect& wall : levels[level]) {
-        SDL_Rect clip = wall;
-        blit_at(wall_text, &clip, wall.x, wall.y);
-    }
-    SDL_Rect area = finish[level];
-    SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
-    blit_at(ball, nullptr, ball_x[0], ball_y[0]);
-    blit_at(ball, nullptr, ball_x[1], ball_y[1]);
-    bare_text(0, "score : ", score);
-    bare_text(25, "level score : ", prescore);
-    if (flip)
-        SDL_Flip(screen);
-    benchmark::DoNotOptimize(SDL_GetTicks());
-}
-
-void ball_corners(int level, int x[2], int y[2])
-{
-    x[0] = start_pos[level].x;
-    y[0] = start_pos[level].y;
-    x[1] = start_pos[level].x2;
-    y[1] = start_pos[level].y2;
-}
 
 // ---- the benchmarks
 
 void BM_floor(benchmark::State& state)
 {
-    for (auto _ : state) {
-        blit_at(plain_bg, nullptr, 0, 0);
-        SDL_Flip(screen);
-    }
+    for (auto _ : state)
+        floor_frame();
 }
 BENCHMARK(BM_floor)->Name("floor (plain background copy + flip)");
 
@@ -327,170 +226,18 @@ void print_summary(const summary_reporter& r)
 
 // ---- figures timed in alternating turns
 
-// Runs per batch in one turn, so that a batch lasts a few milliseconds.
-constexpr int FRAME_RUNS = 4;   // frames with a flip
-constexpr int DRAW_RUNS = 10;   // frames without
-constexpr int BLIT_RUNS = 20;   // full-screen blits
-constexpr int CODE_RUNS = 200;  // the game's own code of one frame
-
-void ratio_header(const char* a, const char* b, const char* ratio)
-{
-    std::printf("%-34s %9s %9s %8s %16s %16s\n", "", a, b, ratio, "middle half", "all turns");
-}
-
-// How a ratio b/a is printed: as it is, as b's percentage over a, or as b's
-// percentage of a.
-enum class shown { times, percent_over, percent_of };
-
-// One ratio with its spread: the median, the quartiles and the extremes of
-// the per-turn ratios.
-void ratio_row(const std::string& label, const turn_ratio& r, shown as = shown::times)
-{
-    auto f = [&](double v) {
-        return as == shown::times ? v : as == shown::percent_over ? 100 * v - 100 : 100 * v;
-    };
-    const char* number = as == shown::percent_over ? "%+.1f" : "%.2f";
-    auto text = [&](double lo, double hi) {
-        char one[20], two[20];
-        std::snprintf(one, sizeof one, number, f(lo));
-        std::snprintf(two, sizeof two, number, f(hi));
-        return std::string(one) + (hi == lo ? "" : ".." + std::string(two));
-    };
-    std::printf("%-34s %9.1f %9.1f %8s %16s %16s\n", label.c_str(), r.a_us, r.b_us,
-                text(r.median, r.median).c_str(), text(r.p25, r.p75).c_str(), text(r.min, r.max).c_str());
-}
-
 void print_against_floor(int turns)
 {
     std::printf("\n== Against the floor (a plain background copy + flip), %d turns of %d runs each\n", turns,
                 FRAME_RUNS);
     ratio_header("floor us", "us", "x floor");
-    auto floor = [] {
-        blit_at(plain_bg, nullptr, 0, 0);
-        SDL_Flip(screen);
-    };
-    ratio_row("flip alone", in_turns(turns, floor, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
-    ratio_row("title pass", in_turns(turns, floor, FRAME_RUNS, title_pass, FRAME_RUNS));
+    ratio_row("flip alone", in_turns(turns, floor_frame, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
+    ratio_row("title pass", in_turns(turns, floor_frame, FRAME_RUNS, title_pass, FRAME_RUNS));
     for (int level : LEVELS_MEASURED) {
         put_on_level(level);
         ratio_row("play frame, level " + std::to_string(level),
-                  in_turns(turns, floor, FRAME_RUNS, play_frame, FRAME_RUNS));
+                  in_turns(turns, floor_frame, FRAME_RUNS, play_frame, FRAME_RUNS));
     }
-}
-
-// The game's images copied with the same key, drawn without or with
-// run-length acceleration.
-struct image_set {
-    SDL_Surface* ball;
-    SDL_Surface* wall_text;
-    SDL_Surface* bg;
-};
-
-SDL_Surface* keyed_copy(SDL_Surface* image, Uint32 flags)
-{
-    SDL_Surface* copy = SDL_DisplayFormat(image);
-    SDL_SetColorKey(copy, flags, image->format->colorkey);
-    return copy;
-}
-
-image_set copies_of_the_images(Uint32 flags)
-{
-    return {keyed_copy(ball, flags), keyed_copy(wall_text, flags), keyed_copy(bg, flags)};
-}
-
-void free_images(const image_set& set)
-{
-    SDL_FreeSurface(set.ball);
-    SDL_FreeSurface(set.wall_text);
-    SDL_FreeSurface(set.bg);
-}
-
-// Runs work with the set in place of the game's images.
-template <typename F>
-void drawn_with(const image_set& set, F work)
-{
-    const image_set game = {ball, wall_text, bg};
-    ball = set.ball;
-    wall_text = set.wall_text;
-    bg = set.bg;
-    work();
-    ball = game.ball;
-    wall_text = game.wall_text;
-    bg = game.bg;
-}
-
-std::vector<Uint32> screen_pixels()
-{
-    std::vector<Uint32> pixels(WIDTH * HEIGHT);
-    SDL_LockSurface(screen);
-    for (int y = 0; y < HEIGHT; ++y)
-        std::memcpy(&pixels[y * WIDTH], static_cast<const Uint8*>(screen->pixels) + y * screen->pitch,
-                    WIDTH * sizeof(Uint32));
-    SDL_UnlockSurface(screen);
-    return pixels;
-}
-
-// Every screen the game draws: the title, the ten levels and the end.
-std::vector<std::vector<Uint32>> every_screen(const image_set& set)
-{
-    std::vector<std::vector<Uint32>> frames;
-    drawn_with(set, [&] {
-        draw_title_screen(look);
-        frames.push_back(screen_pixels());
-        for (int level = 0; level < LEVEL_COUNT; ++level) {
-            put_on_level(level);
-            draw_play_screen(play, look);
-            frames.push_back(screen_pixels());
-        }
-        draw_end_screen(look);
-        frames.push_back(screen_pixels());
-    });
-    return frames;
-}
-
-void print_same_pixels(const char* what, const image_set& a, const image_set& b)
-{
-    const auto fa = every_screen(a), fb = every_screen(b);
-    int same = 0;
-    long differing = 0;
-    for (size_t i = 0; i < fa.size(); ++i) {
-        long d = 0;
-        for (size_t p = 0; p < fa[i].size(); ++p)
-            d += fa[i][p] != fb[i][p];
-        same += d == 0;
-        differing += d;
-    }
-    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(),
-                differing);
-}
-
-void print_background(int turns)
-{
-    std::printf("\n== The colour key with and without run-length acceleration, the same key on copies of the "
-                "game's images\n");
-    const image_set keyed = copies_of_the_images(SDL_SRCCOLORKEY);
-    const image_set rle = copies_of_the_images(SDL_SRCCOLORKEY | SDL_RLEACCEL);
-    const image_set unkeyed_bg = {keyed.ball, keyed.wall_text, plain_bg};
-    print_same_pixels("run-length accelerated against plain keyed", keyed, rle);
-    print_same_pixels("background copied plainly against keyed", keyed, unkeyed_bg);
-
-    std::printf("%d turns of %d blits (or %d frames without their flip) each\n", turns, BLIT_RUNS, DRAW_RUNS);
-    ratio_header("a us", "b us", "b / a");
-    auto blit = [](SDL_Surface* s) { return [s] { blit_at(s, nullptr, 0, 0); }; };
-    ratio_row("background: keyed / plain", in_turns(turns, blit(plain_bg), BLIT_RUNS, blit(keyed.bg), BLIT_RUNS));
-    ratio_row("background: accelerated / plain",
-              in_turns(turns, blit(plain_bg), BLIT_RUNS, blit(rle.bg), BLIT_RUNS));
-    ratio_row("background: accelerated / keyed",
-              in_turns(turns, blit(keyed.bg), BLIT_RUNS, blit(rle.bg), BLIT_RUNS));
-    for (int level : LEVELS_MEASURED) {
-        put_on_level(level);
-        ratio_row("frame w/o flip " + std::to_string(level) + ": accel. / keyed",
-                  in_turns(
-                      turns, [&] { drawn_with(keyed, play_frame_unflipped); }, DRAW_RUNS,
-                      [&] { drawn_with(rle, play_frame_unflipped); }, DRAW_RUNS));
-    }
-    free_images(keyed);
-    free_images(rle);
 }
 
 // The game's frame against the SDL calls it needs, made bare.
@@ -620,56 +367,6 @@ void print_allocations(int frames)
     row("title pass", count_over(frames, title_pass));
 }
 
-// ---- set-up
-
-void set_up_game()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The scaling the entry function asks for, unless the caller chose one
-    // (SDL12COMPAT_SCALE_METHOD=linear measures sdl12-compat's own default).
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-    if (chdir(ORBIDUO_GAME_DIR) != 0) {
-        std::fprintf(stderr, "bench: cannot enter the game folder %s\n", ORBIDUO_GAME_DIR);
-        std::exit(2);
-    }
-    // As the entry function starts up, without the music: no audio is part
-    // of a frame.
-    set_up_play();
-    SDL_Init(SDL_INIT_EVERYTHING);
-    TTF_Init();
-    screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
-    ball = load_image("ball.bmp");
-    wall_text = load_image("wall.jpg");
-    bg = load_image("bg.jpg");
-    look = open_fonts_and_colors();
-    if (screen == nullptr || ball == nullptr || wall_text == nullptr || bg == nullptr ||
-        look.font == nullptr || look.font2 == nullptr) {
-        std::fprintf(stderr, "bench: the game folder %s is incomplete or SDL failed: %s\n",
-                     ORBIDUO_GAME_DIR, SDL_GetError());
-        std::exit(2);
-    }
-    plain_bg = SDL_DisplayFormat(bg);
-    SDL_SetColorKey(plain_bg, 0, 0);
-
-    char driver[32] = "?";
-    SDL_VideoDriverName(driver, sizeof driver);
-    const char* scale = std::getenv("SDL12COMPAT_SCALE_METHOD");
-    std::printf("video driver %s, SDL12COMPAT_SCALE_METHOD=%s\n", driver, scale ? scale : "(unset)");
-}
-
-void tear_down_game()
-{
-    SDL_FreeSurface(plain_bg);
-    SDL_FreeSurface(ball);
-    SDL_FreeSurface(wall_text);
-    SDL_FreeSurface(bg);
-    TTF_CloseFont(look.font);
-    TTF_CloseFont(look.font2);
-    TTF_Quit();
-    SDL_Quit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -703,7 +400,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter);
     print_against_floor(turns);
-    print_background(turns);
+    print_colour_key(turns);
     print_pairs(turns);
     print_budget(frames);
     print_allocations(std::min(frames, 200));

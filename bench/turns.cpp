@@ -1,8 +1,9 @@
-// Two pieces of work timed in alternating turns within one run, and the spread of the ratio of their times over the turns.
+// Two pieces of work timed in alternating turns within one run, the spread of the ratio of their times over the turns, and its table rows.
 #include "turns.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -55,4 +56,25 @@ turn_ratio in_turns(int turns, const std::function<void()>& a, int a_runs, const
     r.min = ratios.front();
     r.max = ratios.back();
     return r;
+}
+
+void ratio_header(const char* a, const char* b, const char* ratio)
+{
+    std::printf("%-34s %9s %9s %8s %16s %16s\n", "", a, b, ratio, "middle half", "all turns");
+}
+
+void ratio_row(const std::string& label, const turn_ratio& r, shown as)
+{
+    auto f = [&](double v) {
+        return as == shown::times ? v : as == shown::percent_over ? 100 * v - 100 : 100 * v;
+    };
+    const char* number = as == shown::percent_over ? "%+.1f" : "%.2f";
+    auto text = [&](double lo, double hi) {
+        char one[20], two[20];
+        std::snprintf(one, sizeof one, number, f(lo));
+        std::snprintf(two, sizeof two, number, f(hi));
+        return std::string(one) + (hi == lo ? "" : ".." + std::string(two));
+    };
+    std::printf("%-34s %9.1f %9.1f %8s %16s %16s\n", label.c_str(), r.a_us, r.b_us,
+                text(r.median, r.median).c_str(), text(r.p25, r.p75).c_str(), text(r.min, r.max).c_str());
 }
