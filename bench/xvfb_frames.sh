@@ -33,6 +33,7 @@ esac
 WORK=$(mktemp -d)
 TRACE=$WORK/trace.txt
 WM_PID=""
+SHOTS_DIR=$WORK  # the library's own scratch files go with ours
 # Replaces the shared library's own clean-up, doing the same and keeping the
 # trace when asked.
 finish() {
