@@ -26,22 +26,25 @@ shots_dir() {
   echo "$SHOTS_DIR"
 }
 
-# Starts an X server on the first free display from :50 up, of the game's size
-# unless a screen (WxHxD) is given.
+# Starts an X server of the game's size unless a screen (WxHxD) is given. Xvfb
+# picks a free display itself and writes its number once it takes clients;
+# free lock files alone do not show a display free, as another file system's
+# X server (another tree's, say) can hold the same abstract socket.
 xvfb_start() {
-  local n screen=${1:-640x480x24}
-  for n in $(seq 50 99); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
+  local screen=${1:-640x480x24} numfile n=""
+  numfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  # A number is whole once its line ends.
+  for _ in $(seq 200); do
+    read -r n <"$numfile" && break
+    n=""
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
-  fail "could not start Xvfb"
+  rm -f "$numfile"
+  [ -n "$n" ] || fail "could not start Xvfb"
+  export DISPLAY=":$n"
 }
 
 # Starts the game from its folder ($1) with the real X display and no audio
