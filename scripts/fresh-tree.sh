@@ -92,9 +92,19 @@ done
 
 TREE=$(mktemp -d "${TMPDIR:-/tmp}/fresh-tree-$SUITE.XXXXXX")
 MOUNTS=()
-CACHE=""
-[ -n "${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}" ] &&
-  CACHE=${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}/$SUITE
+CACHE=${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}
+CACHE=${CACHE:+$CACHE/$SUITE}
+
+# Each run starts from links to the cached packages and links what it fetched
+# back, so runs side by side never share apt's download folder and its lock.
+ARCHIVES=$TREE/var/cache/apt/archives
+copy_debs() { # <from> <to>
+  local f
+  for f in "$1"/*.deb; do
+    [ -e "$f" ] && [ ! -e "$2/${f##*/}" ] && { ln "$f" "$2/" 2>/dev/null || cp "$f" "$2/"; }
+  done
+  return 0
+}
 
 # Stops what still runs inside the tree (a test's X server after Ctrl-C, say),
 # unmounts in reverse order and removes the tree, never crossing into a mount.
@@ -105,6 +115,7 @@ cleanup() {
   for pid in /proc/[0-9]*; do
     [ "$(readlink "$pid/root" 2>/dev/null)" = "$TREE" ] && kill -9 "${pid#/proc/}" 2>/dev/null
   done
+  [ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do
     umount "${MOUNTS[i]}" 2>/dev/null || umount -l "${MOUNTS[i]}"
   done
@@ -124,19 +135,16 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-CACHE_HOOKS=()
+CACHE_SKIPS=()
 if [ -n "$CACHE" ]; then
-  mkdir -p "$CACHE/partial"
-  CACHE_HOOKS=(
-    --skip=download/empty --skip=essential/unlink
-    --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
-    --setup-hook="sync-in $CACHE /var/cache/apt/archives"
-    --customize-hook="sync-out /var/cache/apt/archives $CACHE"
-  )
+  mkdir -p "$CACHE" "$ARCHIVES"
+  copy_debs "$CACHE" "$ARCHIVES"
+  CACHE_SKIPS=(--skip=check/empty --skip=download/empty --skip=essential/unlink --skip=cleanup/apt/cache)
 fi
 echo "fresh-tree: $SUITE into $TREE from: ${APT_LINES[*]}"
-mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_HOOKS[@]}" \
+mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_SKIPS[@]}" \
   "$SUITE" "$TREE" "${APT_LINES[@]}"
+[ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
 stage_done tree
 
 bind() { # <what> <place in the tree> [mount options...]
@@ -151,7 +159,6 @@ bind /sys /sys --bind
 bind /dev /dev --bind
 bind /dev/pts /dev/pts --bind
 bind tmpfs /dev/shm -t tmpfs -o mode=1777,nosuid,nodev
-[ -n "$CACHE" ] && bind "$CACHE" /var/cache/apt/archives --bind
 rm -f "$TREE/etc/resolv.conf"
 cp -L /etc/resolv.conf "$TREE/etc/resolv.conf"
 [ -s "$TREE/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$TREE/etc/hosts"
@@ -163,9 +170,12 @@ echo "fresh-tree: project at commit $(git -C "$ROOT" rev-parse --short HEAD) in 
 stage_done project
 
 echo "fresh-tree: running: $*"
+# In the background, so that a signal reaches the trap at once rather than
+# when the command ends; the standard input stays the caller's.
 status=0
 chroot "$TREE" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" || status=$?
+  /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" <&0 &
+wait $! || status=$?
 stage_done command
 exit "$status"
