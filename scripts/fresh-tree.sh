@@ -31,11 +31,13 @@ fi
 now() { echo "${EPOCHREALTIME/./}"; }
 T_START=$(now)
 T_STAGE=$T_START
-stage_done() { # <name>: the time since the previous stage
+STAGE=tree
+# Prints how long the stage took and names the next one.
+stage_done() { # <next stage>
   local t
   t=$(now)
-  printf 'fresh-tree: %-8s %6.1f s\n' "$1" "$(((t - T_STAGE) / 100000))e-1"
-  T_STAGE=$t
+  printf 'fresh-tree: %-8s %6.1f s\n' "$STAGE" "$(((t - T_STAGE) / 100000))e-1"
+  T_STAGE=$t STAGE=$1
 }
 
 if ! command -v mmdebstrap >/dev/null; then
@@ -112,6 +114,7 @@ cleanup() {
   local status=$? pid i
   trap - EXIT INT TERM HUP
   set +e
+  [ "$STAGE" = cleanup ] || stage_done cleanup
   for pid in /proc/[0-9]*; do
     [ "$(readlink "$pid/root" 2>/dev/null)" = "$TREE" ] && kill -9 "${pid#/proc/}" 2>/dev/null
   done
@@ -126,7 +129,7 @@ cleanup() {
   else
     rm -rf --one-file-system "$TREE"
   fi
-  stage_done cleanup
+  stage_done ""
   printf 'fresh-tree: %-8s %6.1f s (status %d)\n' total "$((($(now) - T_START) / 100000))e-1" "$status"
   exit "$status"
 }
@@ -145,7 +148,7 @@ echo "fresh-tree: $SUITE into $TREE from: ${APT_LINES[*]}"
 mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_SKIPS[@]}" \
   "$SUITE" "$TREE" "${APT_LINES[@]}"
 [ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
-stage_done tree
+stage_done project
 
 bind() { # <what> <place in the tree> [mount options...]
   local place=$TREE$2 what=$1
@@ -167,7 +170,7 @@ PROJECT=/root/orbiduo
 mkdir -p "$TREE$PROJECT"
 git -C "$ROOT" archive --format=tar HEAD | tar -x -C "$TREE$PROJECT"
 echo "fresh-tree: project at commit $(git -C "$ROOT" rev-parse --short HEAD) in $PROJECT"
-stage_done project
+stage_done command
 
 echo "fresh-tree: running: $*"
 # In the background, so that a signal reaches the trap at once rather than
@@ -177,5 +180,5 @@ chroot "$TREE" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-d
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" <&0 &
 wait $! || status=$?
-stage_done command
+stage_done cleanup
 exit "$status"
