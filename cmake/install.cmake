@@ -1,4 +1,4 @@
-# Install rules, the Debian way: the game in games/, its data in share/games/orbiduo, a launcher in bin/, a menu entry and an icon.
+# Install rules, the Debian way: the game in games/, its data in share/games/orbiduo, a launcher in bin/, a menu entry, an icon and the text face's licence.
 #
 # The launcher and the game share the name orbiduo: bin/orbiduo is the
 # launcher, which changes into the data folder and execs games/orbiduo there.
@@ -9,6 +9,7 @@
 set(ORBIDUO_INSTALL_BINDIR bin)
 set(ORBIDUO_INSTALL_GAMESDIR games)
 set(ORBIDUO_INSTALL_DATADIR share/games/orbiduo)
+set(ORBIDUO_INSTALL_DOCDIR share/doc/orbiduo)
 file(RELATIVE_PATH ORBIDUO_BINDIR_TO_PREFIX /prefix/${ORBIDUO_INSTALL_BINDIR} /prefix)
 string(REGEX REPLACE "/$" "" ORBIDUO_BINDIR_TO_PREFIX "${ORBIDUO_BINDIR_TO_PREFIX}")
 
@@ -18,12 +19,12 @@ file(MAKE_DIRECTORY ${ORBIDUO_INSTALL_STAGE})
 install(TARGETS orbiduo RUNTIME DESTINATION ${ORBIDUO_INSTALL_GAMESDIR})
 install(FILES ${ORBIDUO_GENERATED_DATA} DESTINATION ${ORBIDUO_INSTALL_DATADIR})
 
-# The fonts are links to the font packages' files, as Debian wants: one copy
-# on the system, and security fixes reach the game. The links are made here
-# and install as links. Their targets are absolute system paths, so DESTDIR
-# staging leaves them right for the installed system.
+# The title's font is a link to the font package's file, as Debian wants: one
+# copy on the system, and security fixes reach the game. The link is made here
+# and installs as a link. Its target is an absolute system path, so DESTDIR
+# staging leaves it right for the installed system.
 set(font_links)
-foreach(pair ${ORBIDUO_FONTS})
+foreach(pair ${ORBIDUO_SYSTEM_FONTS})
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 name)
   list(GET pair 1 source)
@@ -31,6 +32,10 @@ foreach(pair ${ORBIDUO_FONTS})
   list(APPEND font_links ${ORBIDUO_INSTALL_STAGE}/${name})
 endforeach()
 install(FILES ${font_links} DESTINATION ${ORBIDUO_INSTALL_DATADIR})
+# The text face is the build's own, changed from its Debian font: a file of
+# its own, with the licence text its licence wants beside every copy.
+install(FILES ${ORBIDUO_GAME_DIR}/b.ttf DESTINATION ${ORBIDUO_INSTALL_DATADIR})
+install(FILES ${ORBIDUO_TEXT_FONT_LICENCE} DESTINATION ${ORBIDUO_INSTALL_DOCDIR})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/orbiduo.sh.in ${ORBIDUO_INSTALL_STAGE}/orbiduo @ONLY)
 install(PROGRAMS ${ORBIDUO_INSTALL_STAGE}/orbiduo DESTINATION ${ORBIDUO_INSTALL_BINDIR})

@@ -7,7 +7,7 @@ set -euo pipefail
 PLAY_PACKAGES=(
   cmake g++ make pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev
-  libstb-dev fonts-comfortaa fonts-paratype
+  libstb-dev fonts-comfortaa fonts-paratype python3-fonttools
 )
 # The tests, their real X server, the benchmarks and the install checks.
 TEST_PACKAGES=(

@@ -363,12 +363,20 @@ private:
         std::sort(pixels_.begin(), pixels_.end(),
                   [&](const dot& a, const dot& b) { return off_middle(a) < off_middle(b); });
     }
+    // The score lines are drawn over the balls: a pixel in their colour is
+    // the ball under a letter, as long as most of the ball shows.
     bool matches(SDL_Surface* screen, int x, int y) const
     {
-        for (const dot& d : pixels_)
-            if (harness::pixel(screen, x + d.dx, y + d.dy) != d.c)
+        const harness::rgb text = {TEXTCOLOR.r, TEXTCOLOR.g, TEXTCOLOR.b};
+        std::size_t hidden = 0;
+        for (const dot& d : pixels_) {
+            const harness::rgb c = harness::pixel(screen, x + d.dx, y + d.dy);
+            if (c == text)
+                ++hidden;
+            else if (c != d.c)
                 return false;
-        return true;
+        }
+        return hidden * 2 < pixels_.size();
     }
 };
 

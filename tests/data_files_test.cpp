@@ -38,77 +38,186 @@ std::vector<unsigned char> file_bytes(const std::string& path)
 
 // ---------------------------------------------------------------- text lines
 
+// What a score line can show: between them every digit and the minus sign,
+// the lowest number and the highest total ten levels can give.
+std::vector<std::string> scores(const std::string& label)
+{
+    std::vector<std::string> out;
+    for (int value : {INT_MIN, -4999, 0, 49999, 50000})
+        out.push_back(format_score(label, value));
+    return out;
+}
+
 struct text_line {
     const char* name;
+    const char* screen;  // lines on one screen must not touch
     const char* font;
     int points;
-    std::string text;
-    int y;  // top edge on the screen
+    std::vector<std::string> texts;  // everything the line can show
+    int y;                           // top edge on the screen
+    int margin;                      // least room between its ink and either side of the screen
 };
 
-std::ostream& operator<<(std::ostream& out, const text_line& t) { return out << '"' << t.text << '"'; }
+std::ostream& operator<<(std::ostream& out, const text_line& t) { return out << t.name; }
 
-// Every line the game draws, in its font, with the widest numbers a score can
-// show.
+// Every line the game draws, in its font. The title's lines keep clear of the
+// screen's sides so that it looks set, not squeezed in.
 std::vector<text_line> game_lines()
 {
+    const int TITLE_MARGIN = 40;
     return {
-        {"title_name", "CRACKMAN.ttf", 76, "ORBIDUO", 50},
-        {"title_by", "b.ttf", 36, "LEARNING PROJECT BY:", 150},
-        {"title_author", "b.ttf", 36, "TAVRENKO", 200},
-        {"title_goal", "b.ttf", 36, "YOUR GOAL IS TO MOVE THE TWO BALLS", 320},
-        {"title_keys", "b.ttf", 36, "INTO THE FINISH LINE USING THE ARROW KEYS!", 370},
-        {"title_click", "b.ttf", 36, "Click to start!", 440},
-        {"end_label", "b.ttf", 36, "Your score:", 150},
-        {"end_score_lowest", "b.ttf", 36, format_score("", INT_MIN), 175},
-        {"end_score_highest", "b.ttf", 36, format_score("", 50000), 175},
-        {"end_thanks", "b.ttf", 36, "thanks for playing", 340},
-        {"end_quit", "b.ttf", 36, "click to quit", 380},
-        {"play_score_high", "b.ttf", 36, format_score("score : ", 50000), 0},
-        {"play_score_lowest", "b.ttf", 36, format_score("score : ", INT_MIN), 0},
-        {"play_level_score_full", "b.ttf", 36, format_score("level score : ", 5000), 25},
-        {"play_level_score_lowest", "b.ttf", 36, format_score("level score : ", INT_MIN), 25},
+        {"title_name", "title", "CRACKMAN.ttf", 76, {"ORBIDUO"}, 50, TITLE_MARGIN},
+        {"title_by", "title", "b.ttf", 36, {"LEARNING PROJECT BY:"}, 150, TITLE_MARGIN},
+        {"title_author", "title", "b.ttf", 36, {"TAVRENKO"}, 200, TITLE_MARGIN},
+        {"title_goal", "title", "b.ttf", 36, {"YOUR GOAL IS TO MOVE THE TWO BALLS"}, 320, TITLE_MARGIN},
+        {"title_keys", "title", "b.ttf", 36, {"INTO THE FINISH LINE USING THE ARROW KEYS!"}, 370, TITLE_MARGIN},
+        {"title_click", "title", "b.ttf", 36, {"Click to start!"}, 440, TITLE_MARGIN},
+        {"play_score", "play", "b.ttf", 36, scores("score : "), 0, 0},
+        {"play_level_score", "play", "b.ttf", 36, scores("level score : "), 25, 0},
+        {"end_label", "end", "b.ttf", 36, {"Your score:"}, 150, 0},
+        {"end_total", "end", "b.ttf", 36, scores(""), 175, 0},
+        {"end_thanks", "end", "b.ttf", 36, {"thanks for playing"}, 340, 0},
+        {"end_quit", "end", "b.ttf", 36, {"click to quit"}, 380, 0},
     };
 }
 
-class text_lines : public ::testing::TestWithParam<text_line> {
+// The screen's rows and columns that a line's ink covers, inclusive.
+struct ink_box {
+    int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+    bool empty() const { return bottom == INT_MIN; }
+    void add(const ink_box& o)
+    {
+        top = std::min(top, o.top);
+        bottom = std::max(bottom, o.bottom);
+        left = std::min(left, o.left);
+        right = std::max(right, o.right);
+    }
+};
+
+// Lines are drawn as the game draws them, by apply_centered_text onto the
+// screen, and measured by the pixels it changed. Each case is a line or lines
+// of the kind given.
+template <class Case>
+class text_on_screen : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
         enter_game_dir();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 32, SDL_FULLSCREEN);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     }
-    static void TearDownTestSuite() { TTF_Quit(); }
+    static void TearDownTestSuite()
+    {
+        TTF_Quit();
+        SDL_Quit();
+        screen = nullptr;
+    }
+
+    // The ink of every text the line can show, together.
+    static ink_box ink_of(const text_line& line)
+    {
+        ink_box all;
+        TTF_Font* font = TTF_OpenFont(line.font, line.points);
+        EXPECT_NE(font, nullptr) << line.font << ": " << TTF_GetError();
+        if (font == nullptr)
+            return all;
+        for (const std::string& text : line.texts) {
+            int w = 0, h = 0;
+            EXPECT_EQ(TTF_SizeText(font, text.c_str(), &w, &h), 0) << TTF_GetError();
+            // A wider line is cut at both sides, which its ink on the screen cannot show.
+            EXPECT_LE(w, WIDTH) << '"' << text << "\" is cut off at both sides";
+            SDL_FillRect(screen, nullptr, 0);
+            apply_centered_text(font, text, SDL_Color{255, 255, 255, 0}, line.y);
+            ink_box ink;
+            SDL_LockSurface(screen);
+            for (int y = 0; y < screen->h; ++y) {
+                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) +
+                                                                    y * screen->pitch);
+                for (int x = 0; x < screen->w; ++x)
+                    if (row[x] != 0)
+                        ink.add({y, y, x, x});
+            }
+            SDL_UnlockSurface(screen);
+            EXPECT_FALSE(ink.empty()) << '"' << text << "\" draws nothing";
+            if (!ink.empty())
+                all.add(ink);
+        }
+        TTF_CloseFont(font);
+        return all;
+    }
 };
 
-TEST_P(text_lines, fit_whole_on_the_screen)
+using text_lines = text_on_screen<text_line>;
+
+TEST_P(text_lines, stay_on_the_screen_within_their_margins)
 {
     const text_line& line = GetParam();
-    TTF_Font* font = TTF_OpenFont(line.font, line.points);
-    ASSERT_NE(font, nullptr) << line.font << ": " << TTF_GetError();
-    int w = 0, h = 0;
-    ASSERT_EQ(TTF_SizeText(font, line.text.c_str(), &w, &h), 0) << TTF_GetError();
-    EXPECT_LE(w, 640) << "the line is cut off at both sides";
-    // The line's box includes room for descenders; what must stay on the
-    // screen is its ink, the rows the solid renderer actually paints.
-    SDL_Surface* rendered = TTF_RenderText_Solid(font, line.text.c_str(), SDL_Color{255, 255, 255, 0});
-    ASSERT_NE(rendered, nullptr) << TTF_GetError();
-    int lowest = -1;
-    SDL_LockSurface(rendered);
-    for (int y = 0; y < rendered->h; ++y)
-        for (int x = 0; x < rendered->w; ++x)
-            if (static_cast<const Uint8*>(rendered->pixels)[y * rendered->pitch + x] != 0)  // 8-bit, 0 is clear
-                lowest = y;
-    SDL_UnlockSurface(rendered);
-    SDL_FreeSurface(rendered);
-    ASSERT_GE(lowest, 0) << "nothing was drawn";
-    EXPECT_LT(line.y + lowest, 480) << "the line runs off the bottom";
-    std::cout << "  " << line.text << ": " << w << " px wide, ink down to y " << line.y + lowest << "\n";
-    TTF_CloseFont(font);
+    const ink_box ink = ink_of(line);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GE(ink.left, line.margin) << "too close to the left side";
+    EXPECT_LE(ink.right, WIDTH - 1 - line.margin) << "too close to the right side";
+    EXPECT_LE(ink.bottom, HEIGHT - 1) << "runs off the bottom";
+    std::cout << "  " << line.name << ": ink in columns " << ink.left << " to " << ink.right << " ("
+              << ink.right - ink.left + 1 << " px, " << ink.left << " and " << WIDTH - 1 - ink.right
+              << " px from the sides), rows " << ink.top << " to " << ink.bottom << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(every_line, text_lines, ::testing::ValuesIn(game_lines()),
                          [](const ::testing::TestParamInfo<text_line>& info) { return info.param.name; });
+
+// Two lines of one screen, the second the next one down.
+struct line_pair {
+    text_line upper, lower;
+};
+
+std::ostream& operator<<(std::ostream& out, const line_pair& p) { return out << p.upper << " over " << p.lower; }
+
+std::vector<line_pair> neighbouring_lines()
+{
+    std::vector<text_line> lines = game_lines();
+    std::stable_sort(lines.begin(), lines.end(), [](const text_line& a, const text_line& b) {
+        const int by_screen = std::string(a.screen).compare(b.screen);
+        return by_screen != 0 ? by_screen < 0 : a.y < b.y;
+    });
+    std::vector<line_pair> out;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (std::string(lines[i - 1].screen) == lines[i].screen)
+            out.push_back({lines[i - 1], lines[i]});
+    return out;
+}
+
+using line_gaps = text_on_screen<line_pair>;
+
+// The lowest ink of anything the upper line can show and the highest of
+// anything the lower one can show keep clear rows between them: lines that
+// touch read as one smudge.
+TEST_P(line_gaps, leave_three_clear_rows_between_neighbours)
+{
+    const line_pair& pair = GetParam();
+    const ink_box upper = ink_of(pair.upper), lower = ink_of(pair.lower);
+    ASSERT_FALSE(upper.empty() || lower.empty());
+    const int clear_rows = lower.top - upper.bottom - 1;
+    EXPECT_GE(clear_rows, 3) << pair.upper.name << " ends on row " << upper.bottom << ", " << pair.lower.name
+                             << " starts on row " << lower.top;
+    std::cout << "  " << pair.upper.name << " over " << pair.lower.name << ": " << clear_rows << " clear rows\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(every_screen, line_gaps, ::testing::ValuesIn(neighbouring_lines()),
+                         [](const ::testing::TestParamInfo<line_pair>& info) {
+                             return std::string(info.param.upper.name) + "_over_" + info.param.lower.name;
+                         });
+
+// The score lines' texts show every character a number can hold.
+TEST(score_texts, show_every_digit_and_the_minus_sign)
+{
+    std::string shown;
+    for (const std::string& text : scores(""))
+        shown += text;
+    for (char c : std::string("-0123456789"))
+        EXPECT_NE(shown.find(c), std::string::npos) << c;
+}
 
 TEST(fonts, are_the_chosen_bold_faces_under_the_names_the_game_opens)
 {
@@ -117,7 +226,7 @@ TEST(fonts, are_the_chosen_bold_faces_under_the_names_the_game_opens)
     const struct {
         const char* file;
         const char* family;
-    } cases[] = {{"CRACKMAN.ttf", "Comfortaa"}, {"b.ttf", "PT Sans Narrow"}};
+    } cases[] = {{"CRACKMAN.ttf", "Comfortaa"}, {"b.ttf", "Orbiduo Narrow"}};
     for (const auto& c : cases) {
         TTF_Font* font = TTF_OpenFont(c.file, 36);
         ASSERT_NE(font, nullptr) << c.file << ": " << TTF_GetError();
@@ -126,6 +235,26 @@ TEST(fonts, are_the_chosen_bold_faces_under_the_names_the_game_opens)
         TTF_CloseFont(font);
     }
     TTF_Quit();
+}
+
+// b.ttf is changed from PT Sans Narrow Bold, whose licence lets a changed copy
+// go out under another name only: no name record may carry the original
+// one, in the one-byte text of the Macintosh records or the UTF-16 of the
+// Windows ones.
+TEST(fonts, the_changed_text_face_does_not_carry_the_original_name)
+{
+    enter_game_dir();
+    const std::vector<unsigned char> bytes = file_bytes("b.ttf");
+    ASSERT_FALSE(bytes.empty());
+    for (const std::string name : {"PT Sans", "PTSans"}) {
+        std::string wide;
+        for (char c : name)
+            wide += std::string(1, '\0') + c;
+        for (const std::string& form : {name, wide}) {
+            const bool carried = std::search(bytes.begin(), bytes.end(), form.begin(), form.end()) != bytes.end();
+            EXPECT_FALSE(carried) << "b.ttf carries \"" << name << "\"" << (form == wide ? " in UTF-16" : "");
+        }
+    }
 }
 
 // ---------------------------------------------------------------- music
@@ -503,20 +632,37 @@ TEST_F(pictures, walls_differ_in_colour_from_the_background)
 // ---------------------------------------------------------------- generator
 
 #ifdef ORBIDUO_MAKE_DATA
-// The generator run again into a fresh folder writes the same bytes as the
-// build did: nothing in it depends on time, chance or stray memory.
+// The build's makers of data files, run again into a fresh folder, write the
+// same bytes as the build did: nothing in them depends on time, chance or
+// stray memory.
 TEST(generator, makes_the_same_bytes_every_time)
 {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "orbiduo_data_XXXXXX").string();
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string command = std::string("'") + ORBIDUO_MAKE_DATA + "' '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    for (const char* name : {"ball.bmp", "bg.jpg", "wall.jpg", "music.wav", "end.wav"}) {
-        const std::vector<unsigned char> again = file_bytes(folder + "/" + name);
-        const std::vector<unsigned char> built = file_bytes(std::string(ORBIDUO_GAME_DIR) + "/" + name);
-        EXPECT_FALSE(built.empty()) << name;
-        EXPECT_TRUE(again == built) << name << " differs from the one in the game folder";
+    const std::string game_dir = ORBIDUO_GAME_DIR, licence = ORBIDUO_TEXT_FONT_LICENCE;
+    const std::string licence_name = fs::path(licence).filename().string();
+    const struct {
+        std::string command;
+        std::vector<std::pair<std::string, std::string>> made;  // file in the fresh folder, the build's copy
+    } makers[] = {
+        {std::string("'") + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
+         {{"ball.bmp", game_dir + "/ball.bmp"},
+          {"bg.jpg", game_dir + "/bg.jpg"},
+          {"wall.jpg", game_dir + "/wall.jpg"},
+          {"music.wav", game_dir + "/music.wav"},
+          {"end.wav", game_dir + "/end.wav"}}},
+        {std::string(ORBIDUO_MAKE_TEXT_FONT) + " '" + folder + "/b.ttf' '" + folder + "/" + licence_name + "'",
+         {{"b.ttf", game_dir + "/b.ttf"}, {licence_name, licence}}},
+    };
+    for (const auto& maker : makers) {
+        EXPECT_EQ(std::system(maker.command.c_str()), 0) << maker.command;
+        for (const auto& [name, built_path] : maker.made) {
+            const std::vector<unsigned char> again = file_bytes(folder + "/" + name);
+            const std::vector<unsigned char> built = file_bytes(built_path);
+            EXPECT_FALSE(built.empty()) << built_path;
+            EXPECT_TRUE(again == built) << name << " differs from the build's " << built_path;
+        }
     }
     fs::remove_all(folder);
 }

@@ -145,11 +145,12 @@ TEST_F(Drawing, TextIsCentredOnTheGameWidthTruncatingTowardZero)
     // 700 pixels start 30 left of the screen, which shows their middle 640.
     const centring cases[] = {{101, 269}, {640, 0}, {641, 0}, {700, -30}};
     for (const centring& c : cases) {
-        // A line of exactly that width, made of two kinds of letter.
+        // A line of exactly that width, made of two narrow glyphs whose
+        // widths reach every one of these in the game's text face.
         std::string text;
-        for (int ls = 0; ls < 100 && text.empty(); ++ls)
-            for (int is = 0; is < 100 && text.empty(); ++is) {
-                const std::string candidate = std::string(ls, 'l') + std::string(is, 'i');
+        for (int is = 0; is < 100 && text.empty(); ++is)
+            for (int dots = 0; dots < 100 && text.empty(); ++dots) {
+                const std::string candidate = std::string(is, 'i') + std::string(dots, '.');
                 int w = 0, h = 0;
                 if (!candidate.empty() && TTF_SizeText(font, candidate.c_str(), &w, &h) == 0 &&
                     w == c.width)

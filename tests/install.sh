@@ -9,7 +9,6 @@ cmake=$1
 build=$2
 
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
-ptsans=/usr/share/fonts/truetype/paratype/PTN77F.ttf
 
 tmp=$(mktemp -d)
 running=  # the game process started last, until it is stopped
@@ -42,22 +41,28 @@ games=$prefix/games/orbiduo
 
 # --- The installed tree.
 data=$prefix/share/games/orbiduo
+doc=$prefix/share/doc/orbiduo
 launcher=$prefix/bin/orbiduo
 [ -x "$games" ] && [ "$(head -c 4 "$games" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$games is not the game's executable"
 
 expected="CRACKMAN.ttf b.ttf ball.bmp bg.jpg end.wav music.wav wall.jpg"
 found=$(cd "$data" && LC_ALL=C ls | tr '\n' ' ')
 [ "$found" = "$expected " ] || fail "the data folder holds '$found', not '$expected'"
-for f in ball.bmp bg.jpg wall.jpg music.wav end.wav; do
+# The text face b.ttf is the build's own, changed from a Debian font; the
+# title's font is Debian's, linked.
+for f in ball.bmp bg.jpg wall.jpg music.wav end.wav b.ttf; do
     [ -f "$data/$f" ] && [ ! -L "$data/$f" ] || fail "$f is not a plain file"
     cmp -s "$data/$f" "$build/game/$f" || fail "$f differs from the one the build made"
 done
-for pair in "CRACKMAN.ttf=$comfortaa" "b.ttf=$ptsans"; do
-    name=${pair%%=*} target=${pair#*=}
-    [ -L "$data/$name" ] || fail "$name is not a link"
-    [ "$(readlink "$data/$name")" = "$target" ] || fail "$name links to $(readlink "$data/$name"), not $target"
-    [ -f "$data/$name" ] || fail "$name does not resolve"
-done
+[ -L "$data/CRACKMAN.ttf" ] || fail "CRACKMAN.ttf is not a link"
+[ "$(readlink "$data/CRACKMAN.ttf")" = "$comfortaa" ] || fail "CRACKMAN.ttf links to $(readlink "$data/CRACKMAN.ttf"), not $comfortaa"
+[ -f "$data/CRACKMAN.ttf" ] || fail "CRACKMAN.ttf does not resolve"
+# The text face's licence wants its text beside every copy.
+found=$(cd "$doc" && LC_ALL=C ls | tr '\n' ' ')
+[ "$found" = "b.ttf-licence.txt " ] || fail "the documentation folder holds '$found', not 'b.ttf-licence.txt'"
+[ -f "$doc/b.ttf-licence.txt" ] && [ ! -L "$doc/b.ttf-licence.txt" ] || fail "b.ttf-licence.txt is not a plain file"
+cmp -s "$doc/b.ttf-licence.txt" "$build/doc/b.ttf-licence.txt" || fail "b.ttf-licence.txt differs from the one the build made"
+grep -q '^ParaType Ltd grants you the right to use, copy, modify the fonts' "$doc/b.ttf-licence.txt" || fail "b.ttf-licence.txt does not hold ParaType's licence"
 
 [ -x "$launcher" ] || fail "no executable launcher at $launcher"
 [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
@@ -92,7 +97,8 @@ if grep '^-- Installing: ' "$tmp/stage.log" | grep -v "^-- Installing: $stage/us
     fail "files installed outside DESTDIR"
 fi
 grep -qx 'Exec=/usr/local/bin/orbiduo' "$stage/usr/local/share/applications/orbiduo.desktop" || fail "the staged menu entry does not start /usr/local/bin/orbiduo"
-[ "$(readlink "$stage/usr/local/share/games/orbiduo/b.ttf")" = "$ptsans" ] || fail "the staged font link does not point at the system's font"
+[ "$(readlink "$stage/usr/local/share/games/orbiduo/CRACKMAN.ttf")" = "$comfortaa" ] || fail "the staged font link does not point at the system's font"
+[ -f "$stage/usr/local/share/doc/orbiduo/b.ttf-licence.txt" ] || fail "the staged install has no licence for b.ttf"
 echo "ok: DESTDIR install"
 
 # --- The installed game, started from an unrelated folder.
@@ -101,7 +107,7 @@ alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1
 fonts_open() {
     local fds fd
     fds=$(for fd in /proc/"$1"/fd/*; do readlink "$fd" 2>/dev/null || true; done)
-    grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$ptsans" <<<"$fds"
+    grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$data/b.ttf" <<<"$fds"
 }
 # Waits for the game to get through its start-up onto the title screen,
 # where it waits for a click that the dummy driver never gives.
