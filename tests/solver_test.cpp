@@ -1,5 +1,7 @@
-// The solver on one small level, played out through the play rules, and the input script: its key events, its text form and its reader.
+// The solver on one small level, played out through the play rules, the workers it starts under a CPU mask, and the input script: its key events, its text form and its reader.
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <map>
 #include <set>
@@ -39,6 +41,33 @@ TEST(Solver, SolvesLevelFiveAndItsAnswerPlaysOut)
     // The same search on one thread finds the same answer.
     const level_solution one = solve_level(5, where_built.call_c_boxes(), 1);
     EXPECT_EQ(one.frames, s.frames);
+}
+
+// Under a CPU mask (taskset, a container's cpuset) a search starts one worker
+// per processor in the mask, however many the machine has; a count asked for
+// stands.
+TEST(Solver, StartsOneWorkerPerProcessorItMayRunOn)
+{
+    cpu_set_t own;
+    ASSERT_EQ(sched_getaffinity(0, sizeof own, &own), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &own))
+            allowed.push_back(cpu);
+    for (const int processors : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << processors << " processors in the mask");
+        ASSERT_GE(allowed.size(), static_cast<std::size_t>(processors))
+            << "this test needs a machine with two processors";
+        cpu_set_t mask;
+        CPU_ZERO(&mask);
+        for (int i = 0; i < processors; ++i)
+            CPU_SET(allowed[i], &mask);
+        ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+        const int workers = thread_count(0), asked = thread_count(3);
+        ASSERT_EQ(sched_setaffinity(0, sizeof own, &own), 0);
+        EXPECT_EQ(workers, processors);
+        EXPECT_EQ(asked, 3);
+    }
 }
 
 // ---------------------------------------------------------------------------

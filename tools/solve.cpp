@@ -51,6 +51,7 @@ int main(int argc, char** argv)
                   << '\n';
     }
     std::cout << "searched " << expanded << " positions in " << seconds << " s\n";
+    std::cout << "workers: " << thread_count(0) << ", one per processor it may run on\n";
     std::cout << (game.proven_best ? "no other way of winning the earlier levels does better\n"
                                    : "levels searched again may do better after other wins\n");
 

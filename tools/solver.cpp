@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sched.h>
+
 #include "ball.h"
 #include "collision.h"
 #include "globals.h"
@@ -690,14 +692,6 @@ successor held_first_frame(frame_balls& balls, int a, int held, int level, place
     return {where(one), where(two), won};
 }
 
-int thread_count(int threads)
-{
-    if (threads > 0)
-        return threads;
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware == 0 ? 1 : static_cast<int>(std::min(hardware, 16u));
-}
-
 // With stale_outline null, the first frame lets any outline hold myBall back.
 level_solution search_level(int level, const std::vector<SDL_Rect>* stale_outline, int threads)
 {
@@ -904,6 +898,19 @@ level_solution solve_level_any_outline(int level, int threads)
     return timed(level, nullptr, threads);
 }
 
+int thread_count(int threads)
+{
+    if (threads > 0)
+        return threads;
+    // The processors this process may run on, not those the machine has: under
+    // a CPU mask (taskset, a container's cpuset) more threads only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 1;
+    return std::clamp(CPU_COUNT(&allowed), 1, 16);
+}
+
 int level_score(int frames) { return LEVEL_SCORE - (frames - 1); }
 
 game_solution solve_game(int threads)
@@ -930,8 +937,9 @@ game_solution solve_game(int threads)
         std::vector<std::thread> searches;
         // Each search gets half the machine: the short ones are soon done
         // and leave it to the long ones, and more threads than processors
-        // only slow the moves down.
-        const int each = std::max(1, workers / 2);
+        // only slow the moves down. On two processors that would be one
+        // thread each, and the longest search would end alone on one of them.
+        const int each = std::min(workers, std::max(2, workers / 2));
         for (int level = 0; level < LEVEL_COUNT; ++level)
             searches.emplace_back([&, level, each] {
                 const std::vector<SDL_Rect> nothing;

@@ -37,10 +37,14 @@ struct level_solution {
     bool searched_again = false;
 };
 
+// How many threads a search asked for `threads` starts: that many, or for 0
+// one per processor this process may run on, at most 16.
+int thread_count(int threads);
+
 // Searches level `level` (the level tables filled) from its start points with
 // both balls at rest. `stale_outline` is the outline myBall2 shows in the
 // level's first frame: where it stood when the previous level was won.
-// `threads` workers share the moves (0: one per processor, at most 16).
+// `threads` workers share the moves (0: thread_count(0)).
 level_solution solve_level(int level, const std::vector<SDL_Rect>& stale_outline, int threads = 0);
 
 // The same search with the first frame letting some outline hold myBall back
