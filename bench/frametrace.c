@@ -21,6 +21,7 @@
 
 typedef struct SDL_Surface SDL_Surface;
 typedef struct _Mix_Music Mix_Music;
+typedef struct SDL_RWops SDL_RWops;
 
 static FILE* trace;
 static pthread_t flipper;
@@ -126,6 +127,9 @@ START_UP_CALL(int, Mix_OpenAudio, (int rate, uint16_t format, int channels, int 
 START_UP_CALL(int, TTF_Init, (void), ())
 START_UP_CALL(SDL_Surface*, SDL_SetVideoMode, (int w, int h, int bpp, uint32_t flags),
               (w, h, bpp, flags))
-START_UP_CALL(Mix_Music*, Mix_LoadMUS, (const char* file), (file))
-START_UP_CALL(SDL_Surface*, IMG_Load, (const char* file), (file))
-START_UP_CALL(TTF_Font*, TTF_OpenFont, (const char* file, int points), (file, points))
+START_UP_CALL(Mix_Music*, Mix_LoadMUSType_RW, (SDL_RWops* file, int type, int freesrc),
+              (file, type, freesrc))
+START_UP_CALL(SDL_Surface*, IMG_LoadBMP_RW, (SDL_RWops* file), (file))
+START_UP_CALL(SDL_Surface*, IMG_LoadJPG_RW, (SDL_RWops* file), (file))
+START_UP_CALL(TTF_Font*, TTF_OpenFontRW, (SDL_RWops* file, int freesrc, int points),
+              (file, freesrc, points))

@@ -1,22 +1,34 @@
-# Install rules, the Debian way: the game in games/, its data in share/games/orbiduo, a launcher in bin/, a menu entry, an icon and the text face's licence.
+# Install rules, the Debian way: a launcher in games/, the game in lib/games/orbiduo, its data in share/games/orbiduo, a menu entry, an icon, AppStream metadata, a man page and the text face's licence.
 #
-# The launcher and the game share the name orbiduo: bin/orbiduo is the
-# launcher, which changes into the data folder and execs games/orbiduo there.
-# Debian's PATH lists /usr/bin (and /usr/local/bin) before /usr/games, so
-# typing orbiduo starts the launcher; the menu entry names it by absolute path.
+# The game opens its files by bare name, so it must run in its data folder:
+# games/orbiduo is a launcher that changes there and execs the game. The game
+# itself sits in lib/games/orbiduo, where Debian puts a game's private
+# executables, so the one command on the PATH is the launcher (/usr/games and
+# /usr/local/games are on Debian's PATH).
 
 # Relative to the install prefix; the launcher finds the other two from its own place.
-set(ORBIDUO_INSTALL_BINDIR bin)
-set(ORBIDUO_INSTALL_GAMESDIR games)
+set(ORBIDUO_INSTALL_BINDIR games)
+set(ORBIDUO_INSTALL_LIBEXECDIR lib/games/orbiduo)
 set(ORBIDUO_INSTALL_DATADIR share/games/orbiduo)
 set(ORBIDUO_INSTALL_DOCDIR share/doc/orbiduo)
 file(RELATIVE_PATH ORBIDUO_BINDIR_TO_PREFIX /prefix/${ORBIDUO_INSTALL_BINDIR} /prefix)
 string(REGEX REPLACE "/$" "" ORBIDUO_BINDIR_TO_PREFIX "${ORBIDUO_BINDIR_TO_PREFIX}")
 
+# The id software centres know the game by, in reverse-domain form as AppStream
+# asks; the menu entry's file and the metainfo file are named after it. The
+# reserved top-level domain "example" stands for a domain the project lacks.
+set(ORBIDUO_APP_ID example.orbiduo.orbiduo)
+
+# The Debian package's version is the project's: debian/rules hands it in, and
+# a changelog that went its own way stops the package build here.
+if(DEFINED ORBIDUO_PACKAGE_VERSION AND NOT ORBIDUO_PACKAGE_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "debian/changelog says version ${ORBIDUO_PACKAGE_VERSION}, the project is ${PROJECT_VERSION}")
+endif()
+
 set(ORBIDUO_INSTALL_STAGE ${CMAKE_BINARY_DIR}/install)
 file(MAKE_DIRECTORY ${ORBIDUO_INSTALL_STAGE})
 
-install(TARGETS orbiduo RUNTIME DESTINATION ${ORBIDUO_INSTALL_GAMESDIR})
+install(TARGETS orbiduo RUNTIME DESTINATION ${ORBIDUO_INSTALL_LIBEXECDIR})
 install(FILES ${ORBIDUO_GENERATED_DATA} DESTINATION ${ORBIDUO_INSTALL_DATADIR})
 
 # The title's font is a link to the font package's file, as Debian wants: one
@@ -45,6 +57,17 @@ foreach(size ${ORBIDUO_ICON_SIZES})
     DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
+# The man page and the AppStream metadata carry the project version and a
+# date; string(TIMESTAMP) takes SOURCE_DATE_EPOCH when it is set, so a package
+# build from one commit writes the same bytes each time. The man page names
+# the folders of the configured prefix.
+string(TIMESTAMP ORBIDUO_RELEASE_DATE "%Y-%m-%d" UTC)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/orbiduo.6.in ${ORBIDUO_INSTALL_STAGE}/orbiduo.6 @ONLY)
+install(FILES ${ORBIDUO_INSTALL_STAGE}/orbiduo.6 DESTINATION share/man/man6)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/orbiduo.metainfo.xml.in
+  ${ORBIDUO_INSTALL_STAGE}/${ORBIDUO_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${ORBIDUO_INSTALL_STAGE}/${ORBIDUO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+
 # The menu entry needs the launcher's absolute path, known only once the
 # install prefix is: cmake --install --prefix may choose another one than the
 # configured CMAKE_INSTALL_PREFIX. So it is written at install time into the
@@ -52,7 +75,7 @@ endforeach()
 # working as for every other file.
 install(CODE "
   set(ORBIDUO_DESKTOP_TEMPLATE \"${CMAKE_CURRENT_LIST_DIR}/orbiduo.desktop.in\")
-  set(ORBIDUO_DESKTOP_FILE \"${ORBIDUO_INSTALL_STAGE}/orbiduo.desktop\")
+  set(ORBIDUO_DESKTOP_FILE \"${ORBIDUO_INSTALL_STAGE}/${ORBIDUO_APP_ID}.desktop\")
   set(ORBIDUO_INSTALL_BINDIR \"${ORBIDUO_INSTALL_BINDIR}\")
 ")
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/desktop_entry.cmake)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test   (sourced by play.sh and test.sh)
+# Usage: scripts/setup.sh play|test|package|package-check   (sourced by play.sh, test.sh, package.sh and tests/package/)
 set -euo pipefail
 
 # Building and playing.
@@ -12,8 +12,12 @@ PLAY_PACKAGES=(
 # The tests, their real X server, the benchmarks and the install checks.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick valgrind
-  desktop-file-utils libglib2.0-bin
+  desktop-file-utils libglib2.0-bin appstream man-db
 )
+# Building the Debian package; its build dependencies come from debian/control.
+PACKAGE_PACKAGES=(dpkg-dev debhelper)
+# Checking the package: lintian, and playing the installed game in a real X server.
+PACKAGE_CHECK_PACKAGES=(lintian xvfb xauth xdotool x11-utils imagemagick)
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p
@@ -28,17 +32,24 @@ orbiduo_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# Configures and builds into the given folder with the given CMake options.
+# Configures and builds into the given folder with the given CMake options;
+# after "--", only the targets named there (and what they need).
+# Usage: orbiduo_build DIR [CMAKE OPTIONS...] [-- TARGETS...]
 orbiduo_build() {
-  local dir=$1
+  local dir=$1 options=() targets=() t
   shift
-  cmake -S "$ORBIDUO_ROOT" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake -S "$ORBIDUO_ROOT" -B "$dir" "${options[@]}" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
 
 ORBIDUO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 case "${1:-play}" in
   play) orbiduo_install_packages "${PLAY_PACKAGES[@]}" ;;
   test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
-  *) echo "usage: scripts/setup.sh play|test" >&2; exit 2 ;;
+  package) orbiduo_install_packages "${PACKAGE_PACKAGES[@]}" ;;
+  package-check) orbiduo_install_packages "${PACKAGE_CHECK_PACKAGES[@]}" ;;
+  *) echo "usage: scripts/setup.sh play|test|package|package-check" >&2; exit 2 ;;
 esac

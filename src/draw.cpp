@@ -4,18 +4,20 @@
 #include <locale>
 #include <sstream>
 
-#include "SDL_image.h"
-
 #include "globals.h"
+#include "picture_file.h"
+#include "report.h"
 
 SDL_Surface* load_image(std::string filename)
 {
     SDL_Surface* optimizedImage = nullptr;
-    SDL_Surface* loadedImage = IMG_Load(filename.c_str());
+    SDL_Surface* loadedImage = read_picture(filename.c_str());
     if (loadedImage != nullptr) {
         // Converted once here, so the frame loop's blits never convert.
         optimizedImage = SDL_DisplayFormat(loadedImage);
         SDL_FreeSurface(loadedImage);
+        if (optimizedImage == nullptr)
+            warn_cannot_load(filename.c_str(), SDL_GetError());
     }
     if (optimizedImage != nullptr) {
         const Uint32 colorkey = SDL_MapRGB(optimizedImage->format, 0, 0xFF, 0xFF);

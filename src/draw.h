@@ -7,7 +7,8 @@
 #include "SDL_ttf.h"
 
 // Loads an image in the display's pixel format with RGB (0, 255, 255) as its
-// transparent colour; null when it cannot be loaded or converted.
+// transparent colour; null, after one warning naming the file, when it cannot
+// be read or converted.
 SDL_Surface* load_image(std::string filename);
 // Draws src, or the area clip of it, with its top-left corner at (x, y) of
 // dest. A null src draws nothing.

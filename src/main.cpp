@@ -1,11 +1,12 @@
 // The game's entry function: start-up, the title screen, play, the end screen and shutdown.
 #include "main.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "SDL.h"
-#include "SDL_image.h"
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 
@@ -18,14 +19,27 @@
 
 namespace {
 
-const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
+// The version is the project's, handed in by the build.
+const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V " ORBIDUO_VERSION;
 
-SDL_Surface* load_image_warned(const char* filename)
+// sdl12-compat queues at most 128 events and drops the rest without a word.
+// A burst of mouse motion while the game is not polling (the pause after a
+// won level, a busy or stopped machine) would push out a key release, and the
+// balls would drift on. So only what the screens read is queued: key presses
+// and releases, left presses and the quit request. Wheel notches arrive as
+// presses of other buttons, and go too.
+int SDLCALL keep_left_presses(const SDL_Event* event)
 {
-    SDL_Surface* image = load_image(filename);
-    if (image == nullptr)
-        warn_cannot_load(filename, IMG_GetError());
-    return image;
+    return event->type != SDL_MOUSEBUTTONDOWN || event->button.button == SDL_BUTTON_LEFT;
+}
+
+void queue_only_what_the_game_reads()
+{
+    for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type)
+        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN &&
+            type != SDL_QUIT)
+            SDL_EventState(static_cast<Uint8>(type), SDL_IGNORE);
+    SDL_SetEventFilter(keep_left_presses);
 }
 
 // sdl12-compat falls back on a driver that shows nothing when it finds no
@@ -118,10 +132,14 @@ extern "C" int SDL_main(int argc, char** args)
     // (about 5 ms a flip against 2), and on a screen larger than the picture it
     // blurs the hard-edged text and artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // A warning written to a pipe whose reader has gone must not end the game.
+    std::signal(SIGPIPE, SIG_IGN);
     SDL_Init(SDL_INIT_EVERYTHING);
+    queue_only_what_the_game_reads();
     const bool audio = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
-    if (!audio)
-        warn("no sound device, playing silent", Mix_GetError());
+    // Said only once the screen is known to be usable: a game that cannot
+    // start says just why.
+    const std::string sound_fault = audio ? "" : Mix_GetError();
     TTF_Init();
     screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
     if (screen == nullptr || shows_nothing()) {
@@ -135,11 +153,13 @@ extern "C" int SDL_main(int argc, char** args)
         SDL_Quit();
         return 1;
     }
+    if (!audio)
+        warn("no sound device, playing silent", sound_fault.c_str());
     Mix_Music* music = audio ? load_music("music.wav") : nullptr;
     SDL_WM_SetCaption(CAPTION, nullptr);
-    ball = load_image_warned("ball.bmp");
-    wall_text = load_image_warned("wall.jpg");
-    bg = load_image_warned("bg.jpg");
+    ball = load_image("ball.bmp");
+    wall_text = load_image("wall.jpg");
+    bg = load_image("bg.jpg");
     const fonts_and_colors look = open_fonts_and_colors();
 
     title_screen(event, quit, look);

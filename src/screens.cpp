@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "data_file.h"
 #include "draw.h"
 #include "globals.h"
 #include "report.h"
@@ -46,7 +47,12 @@ bool draws_something(TTF_Font* font)
 
 TTF_Font* open_font_warned(const char* filename, int points)
 {
-    TTF_Font* font = TTF_OpenFont(filename, points);
+    SDL_RWops* file = open_data_file(filename, data_kind::font);
+    if (file == nullptr)
+        return nullptr;
+    // The font reads its glyphs from the file as it needs them: it closes the
+    // file when it is closed, or at once when it cannot open.
+    TTF_Font* font = TTF_OpenFontRW(file, 1, points);
     if (font == nullptr) {
         warn_cannot_load(filename, TTF_GetError());
     } else if (!draws_something(font)) {

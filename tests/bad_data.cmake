@@ -1,2 +1,2 @@
 # Spoiled data files, no sound device, a flood of events and a held arrow, each run through the real entry function.
-orbiduo_gtest(bad_data_test SOURCES bad_data_test.cpp LIBS orbiduo_harness)
+orbiduo_gtest(bad_data_test SOURCES bad_data_test.cpp spoiled_file.cpp LIBS orbiduo_harness)

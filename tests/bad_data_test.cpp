@@ -1,6 +1,7 @@
 // Spoiled data files, no sound device and floods of input: the game leaves out what it cannot load, warns once and plays on.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,196 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "harness.h"
+#include "spoiled_file.h"
 
 #include "globals.h"
+#include "picture_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bytes = std::vector<unsigned char>;
 using harness::queue;
 
 const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg", "bg.jpg",  "CRACKMAN.ttf",
                                   "b.ttf",    "music.wav", "end.wav"};
 const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
 const SDL_Color TEXTCOLOR2 = {50, 250, 255, 0};
-
-// The good files, for looking at the picture while the game runs on spoiled
-// copies of them.
-std::string good(const char* name) { return std::string(ORBIDUO_GAME_DIR) + "/" + name; }
-
-bytes read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const bytes& content)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(content.data()),
-              static_cast<std::streamsize>(content.size()));
-}
-
-void put_le32(bytes& b, std::size_t at, Uint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-void append(bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
-
-void append_le(bytes& b, Uint32 v, int size)
-{
-    for (int i = 0; i < size; ++i)
-        b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
-bytes chunk(const std::string& id, const bytes& body)
-{
-    bytes c;
-    append(c, id);
-    append_le(c, static_cast<Uint32>(body.size()), 4);
-    c.insert(c.end(), body.begin(), body.end());
-    return c;
-}
-
-// A RIFF WAVE file of the given chunks, its RIFF size telling the truth.
-bytes riff_wave(const std::vector<bytes>& chunks)
-{
-    bytes w;
-    append(w, "RIFF");
-    append_le(w, 0, 4);
-    append(w, "WAVE");
-    for (const bytes& c : chunks)
-        w.insert(w.end(), c.begin(), c.end());
-    put_le32(w, 4, static_cast<Uint32>(w.size() - 8));
-    return w;
-}
-
-// The game's WAV files hold a 16-byte "fmt " chunk at 12 and the "data"
-// chunk right after it.
-bytes fmt_chunk_of(const bytes& wav) { return bytes(wav.begin() + 12, wav.begin() + 36); }
-bytes data_chunk_of(const bytes& wav) { return bytes(wav.begin() + 36, wav.end()); }
-
-bytes float_wav()
-{
-    bytes fmt;
-    append_le(fmt, 3, 2);              // WAVE_FORMAT_IEEE_FLOAT
-    append_le(fmt, 2, 2);              // stereo
-    append_le(fmt, 22050, 4);          // rate
-    append_le(fmt, 22050 * 8, 4);      // bytes a second
-    append_le(fmt, 8, 2);              // block align
-    append_le(fmt, 32, 2);             // bits
-    bytes samples(22050 * 8 / 2, 0);   // half a second of silence
-    return riff_wave({chunk("fmt ", fmt), chunk("data", samples)});
-}
-
-enum class spoil {
-    missing,
-    empty,
-    random_bytes,
-    third,
-    bmp_bad_depth,
-    bmp_huge_size,
-    bmp_header_size,
-    bmp_pixels_past_end,
-    wav_float,
-    wav_junk_first,
-    wav_list_first,
-    wav_data_past_end,
-    wav_no_data,
-    wav_huge_data,
-    wav_list_past_end,
-};
-
-const char* name_of(spoil s)
-{
-    switch (s) {
-    case spoil::missing: return "missing";
-    case spoil::empty: return "empty";
-    case spoil::random_bytes: return "random_bytes";
-    case spoil::third: return "cut_to_a_third";
-    case spoil::bmp_bad_depth: return "header_with_13_bits_per_pixel";
-    case spoil::bmp_huge_size: return "header_with_a_huge_size";
-    case spoil::bmp_header_size: return "header_with_a_wrong_header_length";
-    case spoil::bmp_pixels_past_end: return "header_with_pixels_past_the_end";
-    case spoil::wav_float: return "float_samples";
-    case spoil::wav_junk_first: return "JUNK_chunk_before_fmt";
-    case spoil::wav_list_first: return "LIST_chunk_before_fmt";
-    case spoil::wav_data_past_end: return "data_length_past_the_end";
-    case spoil::wav_no_data: return "no_data_chunk";
-    case spoil::wav_huge_data: return "data_length_of_4_GB";
-    case spoil::wav_list_past_end: return "LIST_chunk_after_fmt_past_the_end";
-    }
-    return "?";
-}
-
-// Spoils one file of a game folder copy in place.
-void apply(spoil s, const fs::path& file)
-{
-    bytes b = read_file(file);
-    switch (s) {
-    case spoil::missing: fs::remove(file); return;
-    case spoil::empty: b.clear(); break;
-    case spoil::random_bytes: {
-        // mt19937's sequence is fixed by the standard: the same bytes everywhere.
-        std::mt19937 noise(20240613u);
-        for (unsigned char& c : b)
-            c = static_cast<unsigned char>(noise());
-        break;
-    }
-    case spoil::third: b.resize(b.size() / 3); break;
-    // ball.bmp: a BITMAPFILEHEADER of 14 bytes, then a BITMAPINFOHEADER.
-    case spoil::bmp_bad_depth: b[28] = 13; break;
-    case spoil::bmp_huge_size:
-        put_le32(b, 18, 0x7FFFFFFF);
-        put_le32(b, 22, 0x7FFFFFFF);
-        break;
-    case spoil::bmp_header_size: put_le32(b, 14, 0xFFFFFF00u); break;
-    case spoil::bmp_pixels_past_end: put_le32(b, 10, 0x7FFFFFF0); break;
-    case spoil::wav_float: b = float_wav(); break;
-    case spoil::wav_junk_first:
-        b = riff_wave({chunk("JUNK", bytes(28, 0)), fmt_chunk_of(b), data_chunk_of(b)});
-        break;
-    case spoil::wav_list_first: {
-        bytes info;
-        append(info, "INFO");
-        bytes name;
-        append(name, "orbi");
-        append_le(name, 0, 4);
-        bytes isft = chunk("ISFT", name);
-        info.insert(info.end(), isft.begin(), isft.end());
-        b = riff_wave({chunk("LIST", info), fmt_chunk_of(b), data_chunk_of(b)});
-        break;
-    }
-    case spoil::wav_data_past_end: {
-        // The data chunk claims ten times the samples that follow it.
-        const Uint32 real = static_cast<Uint32>(b.size() - 44);
-        put_le32(b, 40, real * 10);
-        break;
-    }
-    case spoil::wav_no_data: b = riff_wave({fmt_chunk_of(b)}); break;
-    case spoil::wav_huge_data: put_le32(b, 40, 0xFFFFFFFFu); break;
-    case spoil::wav_list_past_end: {
-        // Claims nearly 2 GB, and the file ends: no "data" chunk follows.
-        bytes list = chunk("LIST", bytes(64, 0));
-        put_le32(list, 4, 0x7FFFFFFF);
-        b = riff_wave({fmt_chunk_of(b), list});
-        break;
-    }
-    }
-    write_file(file, b);
-}
 
 // A fresh copy of the game folder in a temporary directory.
 class game_copy {
@@ -401,13 +232,26 @@ extern "C" void on_watchdog(int)
 
 class watched : public ::testing::Test {
 protected:
+    explicit watched(unsigned limit_s = 120) : limit_s_(limit_s) {}
     void SetUp() override
     {
         std::signal(SIGALRM, on_watchdog);
-        alarm(120);
+        alarm(limit_s_);
     }
     void TearDown() override { alarm(0); }
+
+private:
+    unsigned limit_s_;
 };
+
+// The most resident memory this process has held, in MB: each case runs in a
+// process of its own.
+long peak_memory_mb()
+{
+    rusage use = {};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024;
+}
 
 // One spoiled file and what the libraries really make of it.
 struct bad_case {
@@ -421,59 +265,96 @@ void PrintTo(const bad_case& c, std::ostream* out) { *out << c.file << " " << na
 
 std::vector<bad_case> bad_cases()
 {
-    const char* const unsupported = "Unsupported image format";
-    const char* const not_a_font = "Couldn't load font file";
-    const char* const not_wave = "Unknown WAVE format";
-    return {
-        {"ball.bmp", spoil::missing, false, "Couldn't open ball.bmp"},
-        {"ball.bmp", spoil::empty, false, unsupported},
-        {"ball.bmp", spoil::random_bytes, false, unsupported},
+    const char* const missing = "No such file or directory";
+    const char* const not_bmp = "it is not a BMP picture";
+    const char* const not_jpeg = "it is not a JPEG picture";
+    const char* const not_a_font = "it is not a TrueType or OpenType font";
+    const char* const unreadable_font = "Couldn't load font file";
+    const char* const not_wave = "it is not a WAV file";
+    std::vector<bad_case> cases = {
+        {"ball.bmp", spoil::missing, false, missing},
+        {"ball.bmp", spoil::empty, false, "it is empty"},
+        {"ball.bmp", spoil::random_bytes, false, not_bmp},
         {"ball.bmp", spoil::third, false, "Error reading from datastream"},
         {"ball.bmp", spoil::bmp_bad_depth, false, "Unknown pixel format"},
-        {"ball.bmp", spoil::bmp_huge_size, false, "Width or height is too large"},
+        {"ball.bmp", spoil::bmp_huge_size, false, "it claims to be 2147483647x2147483647 pixels"},
         {"ball.bmp", spoil::bmp_header_size, true, ""},  // the loader skips what it does not know
         {"ball.bmp", spoil::bmp_pixels_past_end, false, "Error reading from datastream"},
-        {"wall.jpg", spoil::missing, false, "Couldn't open wall.jpg"},
-        {"wall.jpg", spoil::empty, false, unsupported},
-        {"wall.jpg", spoil::random_bytes, false, unsupported},
+        {"ball.bmp", spoil::jpeg_16000_square, false, "it is a JPEG picture, not a BMP picture"},
+        {"wall.jpg", spoil::missing, false, missing},
+        {"wall.jpg", spoil::empty, false, "it is empty"},
+        {"wall.jpg", spoil::random_bytes, false, not_jpeg},
         {"wall.jpg", spoil::third, true, ""},  // decoded as far as it goes
-        {"bg.jpg", spoil::missing, false, "Couldn't open bg.jpg"},
-        {"bg.jpg", spoil::empty, false, unsupported},
-        {"bg.jpg", spoil::random_bytes, false, unsupported},
+        {"bg.jpg", spoil::missing, false, missing},
+        {"bg.jpg", spoil::empty, false, "it is empty"},
+        {"bg.jpg", spoil::random_bytes, false, not_jpeg},
         {"bg.jpg", spoil::third, true, ""},
-        {"CRACKMAN.ttf", spoil::missing, false, "Couldn't open CRACKMAN.ttf"},
-        {"CRACKMAN.ttf", spoil::empty, false, not_a_font},
+        {"CRACKMAN.ttf", spoil::missing, false, missing},
+        {"CRACKMAN.ttf", spoil::empty, false, "it is empty"},
         {"CRACKMAN.ttf", spoil::random_bytes, false, not_a_font},
-        {"CRACKMAN.ttf", spoil::third, false, not_a_font},
-        {"b.ttf", spoil::missing, false, "Couldn't open b.ttf"},
-        {"b.ttf", spoil::empty, false, not_a_font},
+        {"CRACKMAN.ttf", spoil::third, false, unreadable_font},
+        // The installed game's fonts are links to the font packages' files.
+        {"CRACKMAN.ttf", spoil::link_to_the_good_file, true, ""},
+        {"b.ttf", spoil::missing, false, missing},
+        {"b.ttf", spoil::empty, false, "it is empty"},
         {"b.ttf", spoil::random_bytes, false, not_a_font},
         // The tables it opens with come first, so it opens, but every glyph
         // it draws is blank.
         {"b.ttf", spoil::third, false, "its glyphs draw nothing"},
-        {"music.wav", spoil::missing, false, "Couldn't open 'music.wav'"},
-        {"music.wav", spoil::empty, false, "it is empty"},
-        {"music.wav", spoil::random_bytes, false, not_wave},
-        {"music.wav", spoil::third, true, ""},  // the samples that are there play
-        {"music.wav", spoil::wav_float, false, "Unknown WAVE data format"},
-        {"music.wav", spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
-        {"music.wav", spoil::wav_list_first, true, ""},
-        {"music.wav", spoil::wav_data_past_end, true, ""},
-        {"music.wav", spoil::wav_huge_data, false, "claims 2 GB or more"},
-        {"music.wav", spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
-        {"music.wav", spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
-        {"end.wav", spoil::missing, false, "Couldn't open 'end.wav'"},
-        {"end.wav", spoil::empty, false, "it is empty"},
-        {"end.wav", spoil::random_bytes, false, not_wave},
-        {"end.wav", spoil::third, true, ""},
-        {"end.wav", spoil::wav_float, false, "Unknown WAVE data format"},
-        {"end.wav", spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
-        {"end.wav", spoil::wav_list_first, true, ""},
-        {"end.wav", spoil::wav_data_past_end, true, ""},
-        {"end.wav", spoil::wav_huge_data, false, "claims 2 GB or more"},
-        {"end.wav", spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
-        {"end.wav", spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
+        {"b.ttf", spoil::link_to_the_good_file, true, ""},
+        {"b.ttf", spoil::png_huge_gama, false, "it is a PNG picture, not a TrueType or OpenType font"},
     };
+    for (const char* music : {"music.wav", "end.wav"}) {
+        const std::vector<bad_case> rows = {
+            {music, spoil::missing, false, missing},
+            {music, spoil::empty, false, "it is empty"},
+            {music, spoil::random_bytes, false, not_wave},
+            {music, spoil::third, true, ""},  // the samples that are there play
+            {music, spoil::wav_float, false, "Unknown WAVE data format"},
+            {music, spoil::wav_junk_first, false, "a \"JUNK\" chunk comes before \"fmt \""},
+            {music, spoil::wav_list_first, true, ""},
+            {music, spoil::wav_data_past_end, true, ""},
+            {music, spoil::wav_huge_data, false, "claims 2 GB or more"},
+            {music, spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
+            {music, spoil::wav_list_past_end, false, "it ends before its \"data\" chunk"},
+            {music, spoil::directory, false, "it is a directory"},
+            // Read from, it would never end.
+            {music, spoil::link_to_dev_zero, false, "it is a character device"},
+        };
+        cases.insert(cases.end(), rows.begin(), rows.end());
+    }
+    // Files of other formats, named as pictures: each is read only as the
+    // format its name says, so none reaches the loader that fails on it.
+    for (const char* picture : {"ball.bmp", "wall.jpg", "bg.jpg"}) {
+        const bool bmp = picture == std::string("ball.bmp");
+        const std::vector<bad_case> rows = {
+            {picture, spoil::gif_zero_width, false, bmp ? "it is a GIF picture, not a BMP picture"
+                                                        : "it is a GIF picture, not a JPEG picture"},
+            {picture, spoil::xpm_undefined_pixel, false,
+             bmp ? "it is an XPM picture, not a BMP picture" : "it is an XPM picture, not a JPEG picture"},
+            {picture, spoil::png_huge_gama, false,
+             bmp ? "it is a PNG picture, not a BMP picture" : "it is a PNG picture, not a JPEG picture"},
+        };
+        cases.insert(cases.end(), rows.begin(), rows.end());
+    }
+    const std::string limit = std::to_string(PICTURE_SIDE_LIMIT);
+    static const std::string too_large =
+        "it claims to be 16000x16000 pixels, more than the " + limit + "x" + limit;
+    static const std::string one_more = "it claims to be " + std::to_string(PICTURE_SIDE_LIMIT + 1) +
+                                        "x" + limit + " pixels, more than the " + limit + "x" + limit;
+    for (const char* picture : {"wall.jpg", "bg.jpg"})
+        cases.push_back({picture, spoil::jpeg_16000_square, false, too_large.c_str()});
+    static const std::string too_many_scans =
+        "its pixels come in more than " + std::to_string(JPEG_SCAN_LIMIT) + " scans";
+    for (const char* picture : {"wall.jpg", "bg.jpg"})
+        cases.push_back({picture, spoil::jpeg_with_100000_scans, false, too_many_scans.c_str()});
+    cases.push_back({"bg.jpg", spoil::jpeg_at_the_scan_limit, true, ""});
+    cases.push_back({"bg.jpg", spoil::jpeg_at_the_size_limit, true, ""});
+    cases.push_back({"bg.jpg", spoil::jpeg_past_the_size_limit, false, one_more.c_str()});
+    // Opened the plain way, a named pipe blocks the game until a writer comes.
+    for (const char* file : DATA_FILES)
+        cases.push_back({file, spoil::named_pipe, false, "it is a named pipe"});
+    return cases;
 }
 
 std::string case_name(const ::testing::TestParamInfo<bad_case>& info)
@@ -483,7 +364,14 @@ std::string case_name(const ::testing::TestParamInfo<bad_case>& info)
     return name;
 }
 
-class SpoiledFile : public watched, public ::testing::WithParamInterface<bad_case> {};
+// A spoiled file may cost the game no more than this, start-up to exit.
+constexpr unsigned SPOILED_RUN_LIMIT_S = 30;
+constexpr long SPOILED_RUN_LIMIT_MB = 300;
+
+class SpoiledFile : public watched, public ::testing::WithParamInterface<bad_case> {
+protected:
+    SpoiledFile() : watched(SPOILED_RUN_LIMIT_S) {}
+};
 
 // The title, six frames of play with Right held, Escape, and the end screen
 // left with a click.
@@ -512,9 +400,11 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
             after_play = balls.find(screen);
     });
     const run_result r = run_capturing(copy.dir());
+    const long peak_mb = peak_memory_mb();
 
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.passes(), (std::vector<int>{1, 6, 2})) << "flips of the title, play and end";
+    EXPECT_LT(peak_mb, SPOILED_RUN_LIMIT_MB) << "MB at the peak";
     for (const char* f : DATA_FILES)
         EXPECT_EQ(r.holds(f), f != std::string(c.file) || c.loads) << f << " held";
 
@@ -528,9 +418,10 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
     }
 
-    std::printf("%s %s: %s; title line %s, heading %s, balls at %s\n", c.file, name_of(c.how),
-                warnings.empty() ? "loads" : warnings[0].c_str(), title_shown ? "shown" : "not shown",
-                heading_shown ? "shown" : "not shown", show(after_play).c_str());
+    std::printf("%s %s: %s; title line %s, heading %s, balls at %s; peak %ld MB\n", c.file,
+                name_of(c.how), warnings.empty() ? "loads" : warnings[0].c_str(),
+                title_shown ? "shown" : "not shown", heading_shown ? "shown" : "not shown",
+                show(after_play).c_str(), peak_mb);
 
     // What was left out is not drawn; everything else is, and the arrow moved
     // the free ball 5 pixels a frame.
@@ -562,6 +453,38 @@ protected:
         harness::reset();
     }
 };
+
+// stderr is a pipe whose reader has gone (as in "./orbiduo 2>&1 | true") and
+// end.wav is missing: the warning cannot be written, and the game still shows
+// the end screen and ends with 0.
+TEST_F(Faults, AWarningThatCannotBeWrittenDoesNotEndTheGame)
+{
+    game_copy copy;
+    apply(spoil::missing, copy.dir() / "end.wav");
+    queue(0, harness::mouse_down(SDL_BUTTON_LEFT));
+    queue(2, harness::key_down(SDLK_ESCAPE));
+    queue(4, harness::mouse_down(SDL_BUTTON_LEFT));
+    std::signal(SIGPIPE, SIG_DFL);  // as a shell starts a program
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const fs::path cwd = fs::current_path();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(ends[1], 2);
+    close(ends[1]);
+
+    run_result r;
+    r.status = harness::run_game(copy.dir().string());
+    r.calls = harness::calls();
+
+    dup2(saved, 2);
+    close(saved);
+    fs::current_path(cwd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.passes(), (std::vector<int>{1, 2, 2})) << "flips of the title, play and end";
+    EXPECT_FALSE(r.holds("end.wav"));
+}
 
 TEST_F(Faults, NoSoundDeviceTheGamePlaysSilentWithOneWarning)
 {

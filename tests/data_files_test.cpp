@@ -24,6 +24,7 @@
 #include "ball.h"
 #include "draw.h"
 #include "globals.h"
+#include "picture_file.h"
 
 namespace {
 
@@ -448,11 +449,11 @@ struct picture_figures {
     double mean_r = 0.0, mean_g = 0.0, mean_b = 0.0;
 };
 
-// What a picture decodes to through IMG_Load, as the game loads it.
+// What a picture decodes to, as the game reads it.
 picture_figures figures_of(const char* file)
 {
     picture_figures f;
-    SDL_Surface* image = IMG_Load(file);
+    SDL_Surface* image = read_picture(file);
     EXPECT_NE(image, nullptr) << file << ": " << IMG_GetError();
     if (image == nullptr)
         return f;
@@ -547,7 +548,7 @@ TEST_F(pictures, ball_covers_exactly_its_collision_outline)
 // and must not be mistaken for the finish area.
 TEST_F(pictures, ball_stands_out_from_background_walls_and_finish)
 {
-    SDL_Surface* image = IMG_Load("ball.bmp");
+    SDL_Surface* image = read_picture("ball.bmp");
     ASSERT_NE(image, nullptr) << IMG_GetError();
     double lum = 0.0, r = 0.0, g = 0.0, bl = 0.0;
     int n = 0;

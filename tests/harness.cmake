@@ -8,9 +8,16 @@ target_link_options(orbiduo_harness INTERFACE
   "LINKER:--wrap=SDL_PollEvent,--wrap=SDL_GetTicks,--wrap=SDL_Delay,--wrap=SDL_Flip"
   # Logged on their way through, to check the order of start-up and shutdown.
   "LINKER:--wrap=SDL_Init,--wrap=SDL_Quit,--wrap=SDL_SetVideoMode,--wrap=SDL_WM_SetCaption"
-  "LINKER:--wrap=SDL_FreeSurface,--wrap=IMG_Load,--wrap=Mix_OpenAudio,--wrap=Mix_CloseAudio"
-  "LINKER:--wrap=Mix_LoadMUS,--wrap=Mix_PlayMusic,--wrap=Mix_HaltMusic,--wrap=Mix_FreeMusic"
-  "LINKER:--wrap=TTF_Init,--wrap=TTF_Quit,--wrap=TTF_OpenFont,--wrap=TTF_CloseFont")
+  "LINKER:--wrap=SDL_SetEventFilter"
+  "LINKER:--wrap=SDL_FreeSurface,--wrap=Mix_OpenAudio,--wrap=Mix_CloseAudio"
+  "LINKER:--wrap=Mix_PlayMusic,--wrap=Mix_HaltMusic,--wrap=Mix_FreeMusic"
+  "LINKER:--wrap=TTF_Init,--wrap=TTF_Quit,--wrap=TTF_CloseFont"
+  # The data files' loaders, each logged with the file it is given; and the
+  # loaders that open a file by name and judge it by its content, which the
+  # game must never call.
+  "LINKER:--wrap=open_data_file,--wrap=IMG_LoadBMP_RW,--wrap=IMG_LoadJPG_RW"
+  "LINKER:--wrap=TTF_OpenFontRW,--wrap=Mix_LoadMUSType_RW"
+  "LINKER:--wrap=IMG_Load,--wrap=TTF_OpenFont,--wrap=Mix_LoadMUS")
 
 orbiduo_gtest(screens_test SOURCES screens_test.cpp LIBS orbiduo_harness)
 orbiduo_gtest(draw_test SOURCES draw_test.cpp LIBS orbiduo_harness)

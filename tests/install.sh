@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the game into a fresh prefix, checks the installed tree, and starts the installed game through its launcher and its menu entry.
-# Usage: install.sh <cmake> <build folder>
+# Usage: install.sh <cmake> <build folder> <project version>
 set -euo pipefail
 # No window and no sound: the game waits on its title screen for a click
 # that never comes, until it is stopped.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake=$1
 build=$2
+version=$3
 
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 
@@ -36,13 +37,13 @@ fail() {
 # A space, a quote and a dollar: the launcher and the menu entry's Exec line
 # must quote the prefix, not split or expand it.
 prefix="$tmp/it's a \$pace/usr"
-games=$prefix/games/orbiduo
+games=$prefix/lib/games/orbiduo/orbiduo
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "cmake --install --prefix"; }
 
 # --- The installed tree.
 data=$prefix/share/games/orbiduo
 doc=$prefix/share/doc/orbiduo
-launcher=$prefix/bin/orbiduo
+launcher=$prefix/games/orbiduo
 [ -x "$games" ] && [ "$(head -c 4 "$games" | od -An -c | tr -d ' ')" = '177ELF' ] || fail "$games is not the game's executable"
 
 expected="CRACKMAN.ttf b.ttf ball.bmp bg.jpg end.wav music.wav wall.jpg"
@@ -68,7 +69,10 @@ grep -q '^ParaType Ltd grants you the right to use, copy, modify the fonts' "$do
 [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
 sh -n "$launcher" || fail "the launcher does not parse"
 
-desktop=$prefix/share/applications/orbiduo.desktop
+desktops=("$prefix"/share/applications/*.desktop)
+[ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] || fail "not one menu entry: ${desktops[*]}"
+desktop=${desktops[0]}
+app_id=$(basename "$desktop" .desktop)
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
 grep -qx 'Icon=orbiduo' "$desktop" || fail "the menu entry does not name the orbiduo icon"
 grep -q '^Categories=.*Game;' "$desktop" || fail "the menu entry is not in the Game category"
@@ -90,13 +94,30 @@ for size in 48x48 128x128; do
 done
 echo "ok: installed tree, $icons icons"
 
+# The AppStream metadata names the menu entry and the project's version.
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+[ -f "$metainfo" ] || fail "no $metainfo for the menu entry $app_id.desktop"
+appstreamcli validate --no-net "$metainfo" >"$tmp/appstream.log" 2>&1 || { cat "$tmp/appstream.log" >&2; fail "appstreamcli rejects $metainfo"; }
+grep -q '^\(W\|E\): ' "$tmp/appstream.log" && { cat "$tmp/appstream.log" >&2; fail "appstreamcli warns about $metainfo"; }
+grep -qF "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "the metainfo does not launch $app_id.desktop"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+
+# The man page, of the project's version, renders without a complaint.
+manpage=$prefix/share/man/man6/orbiduo.6
+[ -f "$manpage" ] || fail "no man page $manpage"
+grep -q "^\.TH ORBIDUO 6 \"[0-9-]*\" \"orbiduo $version\" " "$manpage" || fail "the man page is not of version $version: $(grep '^\.TH' "$manpage")"
+man_err=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >/dev/null) || fail "man cannot render $manpage"
+[ -z "$man_err" ] || fail "man warns about $manpage: $man_err"
+echo "ok: AppStream metadata and man page, version $version"
+
 # --- A staged install for packaging lands wholly under DESTDIR, and names the real prefix.
 stage=$tmp/stage
 DESTDIR=$stage "$cmake" --install "$build" --prefix /usr/local >"$tmp/stage.log" 2>&1 || { cat "$tmp/stage.log" >&2; fail "DESTDIR install"; }
 if grep '^-- Installing: ' "$tmp/stage.log" | grep -v "^-- Installing: $stage/usr/local/"; then
     fail "files installed outside DESTDIR"
 fi
-grep -qx 'Exec=/usr/local/bin/orbiduo' "$stage/usr/local/share/applications/orbiduo.desktop" || fail "the staged menu entry does not start /usr/local/bin/orbiduo"
+grep -qx 'Exec=/usr/local/games/orbiduo' "$stage/usr/local/share/applications/$app_id.desktop" || fail "the staged menu entry does not start /usr/local/games/orbiduo"
 [ "$(readlink "$stage/usr/local/share/games/orbiduo/CRACKMAN.ttf")" = "$comfortaa" ] || fail "the staged font link does not point at the system's font"
 [ -f "$stage/usr/local/share/doc/orbiduo/b.ttf-licence.txt" ] || fail "the staged install has no licence for b.ttf"
 echo "ok: DESTDIR install"

@@ -8,12 +8,15 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "SDL.h"
 
 #include "globals.h"
 #include "harness.h"
+#include "image_files.h"
+#include "picture_file.h"
 #include "winning_script.h"
 
 namespace {
@@ -61,15 +64,24 @@ enum class kind : std::uint8_t { other, wall, finish, ball };
 
 const harness::rgb BACKGROUND = {16, 16, 16}, WALL = {0, 160, 0}, BALL = {255, 255, 0};
 
-// SDL_image tells a picture by its content, so flat BMPs stand in for the
-// JPEG artwork under the game's own file names.
+// A flat picture in the format its name says, as the game reads only that.
+// JPEG keeps a flat colour exactly at quality 100 (each block holds nothing
+// but its mean), and the test checks that it came back so.
 void write_flat(const fs::path& file, int w, int h, harness::rgb color)
 {
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xff, 0xff00, 0xff0000, 0);
-    ASSERT_NE(s, nullptr) << SDL_GetError();
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, color.r, color.g, color.b));
-    EXPECT_EQ(SDL_SaveBMP(s, file.c_str()), 0) << file << ": " << SDL_GetError();
-    SDL_FreeSurface(s);
+    gen::rgb_image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.set(x, y, {color.r, color.g, color.b});
+    const bool written = file.extension() == ".bmp" ? gen::write_bmp(file.string(), image)
+                                                    : gen::write_jpg(file.string(), image, 100);
+    ASSERT_TRUE(written) << file;
+    SDL_Surface* back = read_picture(file.c_str());
+    ASSERT_NE(back, nullptr) << file;
+    for (const auto& corner : {std::make_pair(0, 0), std::make_pair(w - 1, h - 1)})
+        EXPECT_EQ(harness::pixel(back, corner.first, corner.second), color)
+            << file << " does not decode to its flat colour";
+    SDL_FreeSurface(back);
 }
 
 struct classified {

@@ -113,7 +113,8 @@ TEST_F(Screens, EscapeOrQuitOnTheTitleGoesStraightToTheEndScreenWithZero)
         ASSERT_NE(play_music, calls.end());
         const std::vector<std::string> into_end(play_music, play_music + 5);
         EXPECT_EQ(into_end, (std::vector<std::string>{"Mix_PlayMusic looping", "Mix_HaltMusic",
-                                                      "Mix_FreeMusic", "Mix_LoadMUS end.wav",
+                                                      "Mix_FreeMusic",
+                                                      "Mix_LoadMUSType_RW end.wav WAV closed by the mixer",
                                                       "Mix_PlayMusic looping"}));
     }
 }
@@ -182,20 +183,23 @@ TEST_F(Screens, StartUpAndShutdownRunInTheirOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "flip"), calls.end());
     const std::vector<std::string> want = {
         "SDL_Init",
+        // The event queue keeps only what the screens read, from before the
+        // window is up.
+        "SDL_SetEventFilter",
         "Mix_OpenAudio 22050 32784 2 4096",
         "TTF_Init",
         "SDL_SetVideoMode 640x480x32 fullscreen",
-        "Mix_LoadMUS music.wav",
+        "Mix_LoadMUSType_RW music.wav WAV closed by the mixer",
         "SDL_WM_SetCaption ORBIDUO  ( Program By : vornet07 ) V 1.0",
-        "IMG_Load ball.bmp",
-        "IMG_Load wall.jpg",
-        "IMG_Load bg.jpg",
-        "TTF_OpenFont CRACKMAN.ttf 76",
-        "TTF_OpenFont b.ttf 36",
+        "IMG_LoadBMP_RW ball.bmp",
+        "IMG_LoadJPG_RW wall.jpg",
+        "IMG_LoadJPG_RW bg.jpg",
+        "TTF_OpenFontRW CRACKMAN.ttf 76 closed by the font",
+        "TTF_OpenFontRW b.ttf 36 closed by the font",
         "Mix_PlayMusic looping",
         "Mix_HaltMusic",
         "Mix_FreeMusic",
-        "Mix_LoadMUS end.wav",
+        "Mix_LoadMUSType_RW end.wav WAV closed by the mixer",
         "Mix_PlayMusic looping",
         // Released in the reverse order of start-up, SDL itself last.
         "Mix_HaltMusic",

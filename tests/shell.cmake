@@ -4,6 +4,8 @@ add_test(NAME xvfb_title_end COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/title
 set_tests_properties(no_display xvfb_title_end PROPERTIES TIMEOUT 120)
 add_test(NAME xvfb_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/play.sh ${ORBIDUO_GAME_DIR})
 set_tests_properties(xvfb_play PROPERTIES TIMEOUT 120)
+add_test(NAME xvfb_lost_release COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/lost_release.sh ${ORBIDUO_GAME_DIR})
+set_tests_properties(xvfb_lost_release PROPERTIES TIMEOUT 120)
 # The player's-view tests judge by timing in a real X server: keep the machine
 # quiet for them.
-set_tests_properties(xvfb_title_end xvfb_play PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(xvfb_title_end xvfb_play xvfb_lost_release PROPERTIES RUN_SERIAL TRUE)

@@ -13,6 +13,7 @@
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 
+#include "data_file.h"
 #include "globals.h"
 #include "main.h"
 
@@ -30,16 +31,26 @@ void __real_SDL_Quit(void);
 void __wrap_SDL_Quit(void);
 SDL_Surface* __real_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags);
+void __real_SDL_SetEventFilter(SDL_EventFilter filter);
+void __wrap_SDL_SetEventFilter(SDL_EventFilter filter);
 void __real_SDL_WM_SetCaption(const char* title, const char* icon);
 void __wrap_SDL_WM_SetCaption(const char* title, const char* icon);
 void __real_SDL_FreeSurface(SDL_Surface* surface);
 void __wrap_SDL_FreeSurface(SDL_Surface* surface);
+SDL_RWops* __real_open_data_file(const char* filename, data_kind kind);
+SDL_RWops* __wrap_open_data_file(const char* filename, data_kind kind);
+SDL_Surface* __real_IMG_LoadBMP_RW(SDL_RWops* file);
+SDL_Surface* __wrap_IMG_LoadBMP_RW(SDL_RWops* file);
+SDL_Surface* __real_IMG_LoadJPG_RW(SDL_RWops* file);
+SDL_Surface* __wrap_IMG_LoadJPG_RW(SDL_RWops* file);
 SDL_Surface* __real_IMG_Load(const char* file);
 SDL_Surface* __wrap_IMG_Load(const char* file);
 int __real_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk);
 int __wrap_Mix_OpenAudio(int rate, Uint16 format, int channels, int chunk);
 void __real_Mix_CloseAudio(void);
 void __wrap_Mix_CloseAudio(void);
+Mix_Music* __real_Mix_LoadMUSType_RW(SDL_RWops* file, Mix_MusicType type, int freesrc);
+Mix_Music* __wrap_Mix_LoadMUSType_RW(SDL_RWops* file, Mix_MusicType type, int freesrc);
 Mix_Music* __real_Mix_LoadMUS(const char* file);
 Mix_Music* __wrap_Mix_LoadMUS(const char* file);
 int __real_Mix_PlayMusic(Mix_Music* music, int loops);
@@ -52,6 +63,8 @@ int __real_TTF_Init(void);
 int __wrap_TTF_Init(void);
 void __real_TTF_Quit(void);
 void __wrap_TTF_Quit(void);
+TTF_Font* __real_TTF_OpenFontRW(SDL_RWops* file, int freesrc, int points);
+TTF_Font* __wrap_TTF_OpenFontRW(SDL_RWops* file, int freesrc, int points);
 TTF_Font* __real_TTF_OpenFont(const char* file, int points);
 TTF_Font* __wrap_TTF_OpenFont(const char* file, int points);
 void __real_TTF_CloseFont(TTF_Font* font);
@@ -69,6 +82,7 @@ struct state {
     Uint32 clock = 0;
     std::vector<Uint32> delays;
     std::vector<std::string> calls;
+    std::map<SDL_RWops*, std::string> opened;  // each data file opened, by the handle it became
 };
 
 state& current()
@@ -273,6 +287,12 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
     return __real_SDL_SetVideoMode(w, h, bpp, flags);
 }
 
+void __wrap_SDL_SetEventFilter(SDL_EventFilter filter)
+{
+    log_call(filter != nullptr ? "SDL_SetEventFilter" : "SDL_SetEventFilter (none)");
+    __real_SDL_SetEventFilter(filter);
+}
+
 void __wrap_SDL_WM_SetCaption(const char* title, const char* icon)
 {
     log_call(std::string("SDL_WM_SetCaption ") + (title ? title : "(null)"));
@@ -288,6 +308,35 @@ void __wrap_SDL_FreeSurface(SDL_Surface* surface)
     else if (surface != nullptr && surface == bg)
         log_call("SDL_FreeSurface bg");
     __real_SDL_FreeSurface(surface);
+}
+
+namespace {
+// The name of an open data file, for the loader it is given to.
+std::string name_of(SDL_RWops* file)
+{
+    const auto it = current().opened.find(file);
+    return it != current().opened.end() ? it->second : "(not a data file)";
+}
+}  // namespace
+
+SDL_RWops* __wrap_open_data_file(const char* filename, data_kind kind)
+{
+    SDL_RWops* file = __real_open_data_file(filename, kind);
+    if (file != nullptr)
+        current().opened[file] = filename;
+    return file;
+}
+
+SDL_Surface* __wrap_IMG_LoadBMP_RW(SDL_RWops* file)
+{
+    log_call("IMG_LoadBMP_RW " + name_of(file));
+    return __real_IMG_LoadBMP_RW(file);
+}
+
+SDL_Surface* __wrap_IMG_LoadJPG_RW(SDL_RWops* file)
+{
+    log_call("IMG_LoadJPG_RW " + name_of(file));
+    return __real_IMG_LoadJPG_RW(file);
 }
 
 SDL_Surface* __wrap_IMG_Load(const char* file)
@@ -307,6 +356,13 @@ void __wrap_Mix_CloseAudio(void)
 {
     log_call("Mix_CloseAudio");
     __real_Mix_CloseAudio();
+}
+
+Mix_Music* __wrap_Mix_LoadMUSType_RW(SDL_RWops* file, Mix_MusicType type, int freesrc)
+{
+    log_call("Mix_LoadMUSType_RW " + name_of(file) + (type == MUS_WAV ? " WAV" : " other type") +
+             (freesrc ? " closed by the mixer" : " kept open"));
+    return __real_Mix_LoadMUSType_RW(file, type, freesrc);
 }
 
 Mix_Music* __wrap_Mix_LoadMUS(const char* file)
@@ -344,6 +400,13 @@ void __wrap_TTF_Quit(void)
 {
     log_call("TTF_Quit");
     __real_TTF_Quit();
+}
+
+TTF_Font* __wrap_TTF_OpenFontRW(SDL_RWops* file, int freesrc, int points)
+{
+    log_call("TTF_OpenFontRW " + name_of(file) + " " + std::to_string(points) +
+             (freesrc ? " closed by the font" : " kept open"));
+    return __real_TTF_OpenFontRW(file, freesrc, points);
 }
 
 TTF_Font* __wrap_TTF_OpenFont(const char* file, int points)

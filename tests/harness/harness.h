@@ -40,11 +40,14 @@ void set_clock(Uint32 ms);
 // The SDL_Delay calls the game made, in order.
 const std::vector<Uint32>& delays();
 // The game's start-up, music and shutdown calls, in order, each with what
-// tells it apart: "SDL_Init", "Mix_LoadMUS music.wav", "IMG_Load bg.jpg",
-// "TTF_OpenFont b.ttf 36", "SDL_WM_SetCaption <caption>", "Mix_PlayMusic",
-// "Mix_HaltMusic", "Mix_FreeMusic", "SDL_FreeSurface bg" (only the three
-// images are logged there), "TTF_CloseFont", "TTF_Quit", "Mix_CloseAudio",
-// "SDL_Quit", and "flip" for each flip.
+// tells it apart: "SDL_Init", "SDL_SetEventFilter", "Mix_LoadMUSType_RW
+// music.wav WAV closed by the mixer", "IMG_LoadJPG_RW bg.jpg", "TTF_OpenFontRW
+// b.ttf 36 closed by the font" (the loaders with the data file they were
+// given), "SDL_WM_SetCaption <caption>", "Mix_PlayMusic", "Mix_HaltMusic",
+// "Mix_FreeMusic", "SDL_FreeSurface bg" (only the three images are logged
+// there), "TTF_CloseFont", "TTF_Quit", "Mix_CloseAudio", "SDL_Quit", and
+// "flip" for each flip. The loaders that open a file by its name, "IMG_Load
+// FILE", "TTF_OpenFont FILE POINTS" and "Mix_LoadMUS FILE", are logged too.
 const std::vector<std::string>& calls();
 
 // Runs the game's entry function with dir as the working directory (the game

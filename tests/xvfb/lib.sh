@@ -26,32 +26,37 @@ shots_dir() {
   echo "$SHOTS_DIR"
 }
 
-# Starts an X server of the game's size unless a screen (WxHxD) is given. Xvfb
-# picks a free display itself and writes its number once it takes clients;
-# free lock files alone do not show a display free, as another file system's
-# X server (another tree's, say) can hold the same abstract socket.
+# Starts an X server of the game's size unless a screen (WxHxD) is given.
+# Xvfb picks a free display itself (-displayfd) and writes its number once it
+# takes connections: lock files alone cannot tell a display in use by an X
+# server whose /tmp is another, as in a chroot.
 xvfb_start() {
-  local screen=${1:-640x480x24} numfile n=""
-  numfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
+  local screen=${1:-640x480x24} number=""
+  shots_dir >/dev/null
+  local file=$SHOTS_DIR/display
+  : >"$file"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  # A number is whole once its line ends.
   for _ in $(seq 200); do
-    read -r n <"$numfile" && break
-    n=""
+    # The number is whole once its line ends.
+    [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] && number=$(head -n 1 "$file") && break
     kill -0 "$XVFB_PID" 2>/dev/null || break
     sleep 0.05
   done
-  rm -f "$numfile"
-  [ -n "$n" ] || fail "could not start Xvfb"
-  export DISPLAY=":$n"
+  [ -n "$number" ] || fail "could not start Xvfb"
+  export DISPLAY=":$number"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
-# Starts the game from its folder ($1) with the real X display and no audio
-# device of its own. Its stderr goes to $SHOTS_DIR/game.err.
+# Starts the game in a folder ($1), as ./orbiduo there unless a command
+# follows, with the real X display and no audio device of its own. Its stderr
+# goes to $SHOTS_DIR/game.err.
 game_start() {
+  local dir=$1
+  shift
+  [ $# -gt 0 ] || set -- ./orbiduo
   shots_dir >/dev/null
-  (cd "$1" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ./orbiduo 2>"$SHOTS_DIR/game.err") &
+  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
 }
 
@@ -111,4 +116,15 @@ wait_for_colour() {
     sleep 0.1
   done
   fail "$name: fewer than $least pixels of rgb($colour) in $region"
+}
+
+# Starts an X server and the game (game_start's arguments), and clicks through
+# the title into level 0: the screenshot "level0" shows its finish area.
+start_in_level0() {
+  xvfb_start
+  game_start "$@"
+  game_window >/dev/null
+  wait_for_colour title 640x40+0+440 50,250,255 200
+  xdotool mousemove 320 240 click 1
+  wait_for_colour level0 40x20+600+460 200,30,240 800
 }

@@ -1,0 +1,53 @@
+// How the bad-data tests spoil a data file: the ways, and the small files of other formats they write.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using bytes = std::vector<unsigned char>;
+
+// The ways one data file is spoiled, from a file left out to small files of
+// other formats that crash, hang or swamp the loaders those formats have.
+enum class spoil {
+    missing,
+    empty,
+    random_bytes,
+    third,
+    bmp_bad_depth,
+    bmp_huge_size,
+    bmp_header_size,
+    bmp_pixels_past_end,
+    wav_float,
+    wav_junk_first,
+    wav_list_first,
+    wav_data_past_end,
+    wav_no_data,
+    wav_huge_data,
+    wav_list_past_end,
+    gif_zero_width,
+    xpm_undefined_pixel,
+    png_huge_gama,
+    jpeg_16000_square,
+    jpeg_at_the_size_limit,
+    jpeg_past_the_size_limit,
+    jpeg_at_the_scan_limit,
+    jpeg_with_100000_scans,
+    named_pipe,
+    directory,
+    link_to_the_good_file,
+    link_to_dev_zero,
+};
+
+// The way's name, for the tests' names and output.
+const char* name_of(spoil s);
+
+// Spoils one file of a game folder copy in place (removing it, for missing).
+void apply(spoil s, const std::filesystem::path& file);
+
+// The good files, for looking at the picture while the game runs on spoiled
+// copies of them.
+std::string good(const char* name);
+
+// The whole content of a file.
+bytes read_file(const std::filesystem::path& path);
