@@ -1,8 +1,8 @@
-// Frame cost on SDL's dummy driver: play frames, a title pass, the bare SDL work a frame needs, the floor, and the allocations per frame.
+// Frame cost on SDL's dummy driver: play frames, a title pass, the bare SDL work a frame needs and the floor in alternating turns, the colour key's two blits, and the allocations per frame.
 //
 // Run it from anywhere; it plays from the game folder. Google Benchmark's own
-// flags apply, plus --frames=N (the length of the budget and allocation
-// runs, 1000 by default).
+// flags apply, plus --turns=N (the turns of every ratio, 100 by default) and
+// --frames=N (the length of the budget and allocation runs, 1000 by default).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,124 +19,24 @@
 #include "SDL_ttf.h"
 
 #include "alloc_count.h"
+#include "colour_key.h"
 #include "draw.h"
+#include "frames.h"
 #include "globals.h"
 #include "play.h"
 #include "screens.h"
+#include "turns.h"
+
+using namespace frames;
 
 namespace {
-
-const int LEVELS_MEASURED[] = {0, 4, 9};  // the first, the largest wall, the most walls (57)
-
-fonts_and_colors look;
-SDL_Surface* plain_bg = nullptr;  // bg without its colour key: the cheapest full-screen copy
-play_state play;
-bool quit = false;
-
-void put_on_level(int level)
-{
-    play = play_state();
-    play.C_Level = level;
-    place_balls(play);
-    // The outlines follow the balls only at their first move; one frame's
-    // rules put them there, so every measured frame is alike.
-    play_step(play, quit);
-    prescore = LEVEL_SCORE;
-    score = 0;
-}
-
-// One play frame as the play loop runs it, up to where it would sleep. No
-// event is queued, so both balls stand on their start points: every overlap
-// test then runs to its end, the most collision work a frame can do.
-void play_frame()
-{
-    SDL_Event event;
-    fps.start();
-    while (SDL_PollEvent(&event))
-        play_input(play, event, quit);
-    if (play_step(play, quit))
-        std::fprintf(stderr, "bench: a level was won, the frames are no longer alike\n");
-    draw_play_screen(play, look);
-    SDL_Flip(screen);
-    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-}
-
-// The same frame without its flip.
-void play_frame_unflipped()
-{
-    SDL_Event event;
-    fps.start();
-    while (SDL_PollEvent(&event))
-        play_input(play, event, quit);
-    play_step(play, quit);
-    draw_play_screen(play, look);
-    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-}
-
-void title_pass()
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-    }
-    draw_title_screen(look);
-    SDL_Flip(screen);
-}
-
-void blit_at(SDL_Surface* src, SDL_Rect* clip, int x, int y)
-{
-    SDL_Rect at = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    SDL_BlitSurface(src, clip, screen, &at);
-}
-
-void bare_text(int y, const char* label, int value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%s%d", label, value);
-    SDL_Surface* line = TTF_RenderText_Solid(look.font2, text, look.textcolor);
-    blit_at(line, nullptr, (WIDTH - line->w) / 2, y);
-    SDL_FreeSurface(line);
-}
-
-// The SDL calls a frame's rules need and nothing else: the poll and the two
-// clock readings, the keyed background, each wall through the texture, the
-// finish fill, both balls, the two score lines and (when flip) the flip.
-void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip)
-{
-    SDL_Event event;
-    SDL_PollEvent(&event);
-    benchmark::DoNotOptimize(SDL_GetTicks());
-    blit_at(bg, nullptr, 0, 0);
-    for (SDL_Rect& wall : levels[level]) {
-        SDL_Rect clip = wall;
-        blit_at(wall_text, &clip, wall.x, wall.y);
-    }
-    SDL_Rect area = finish[level];
-    SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
-    blit_at(ball, nullptr, ball_x[0], ball_y[0]);
-    blit_at(ball, nullptr, ball_x[1], ball_y[1]);
-    bare_text(0, "score : ", score);
-    bare_text(25, "level score : ", prescore);
-    if (flip)
-        SDL_Flip(screen);
-    benchmark::DoNotOptimize(SDL_GetTicks());
-}
-
-void ball_corners(int level, int x[2], int y[2])
-{
-    x[0] = start_pos[level].x;
-    y[0] = start_pos[level].y;
-    x[1] = start_pos[level].x2;
-    y[1] = start_pos[level].y2;
-}
 
 // ---- the benchmarks
 
 void BM_floor(benchmark::State& state)
 {
-    for (auto _ : state) {
-        blit_at(plain_bg, nullptr, 0, 0);
-        SDL_Flip(screen);
-    }
+    for (auto _ : state)
+        floor_frame();
 }
 BENCHMARK(BM_floor)->Name("floor (plain background copy + flip)");
 
@@ -236,7 +136,21 @@ void BM_score_text(benchmark::State& state)
 }
 BENCHMARK(BM_score_text)->Name("format_score x2");
 
-// ---- the summary
+// The background's blit, on a copy of it with the given colour-key flags.
+void BM_background(benchmark::State& state, Uint32 flags)
+{
+    SDL_Surface* copy = SDL_DisplayFormat(bg);
+    SDL_SetColorKey(copy, flags, bg->format->colorkey);
+    for (auto _ : state)
+        blit_at(copy, nullptr, 0, 0);
+    SDL_FreeSurface(copy);
+}
+BENCHMARK_CAPTURE(BM_background, plain, 0)->Name("background blit, plain");
+BENCHMARK_CAPTURE(BM_background, keyed, SDL_SRCCOLORKEY)->Name("background blit, keyed");
+BENCHMARK_CAPTURE(BM_background, rle, SDL_SRCCOLORKEY | SDL_RLEACCEL)
+    ->Name("background blit, keyed, run-length accelerated");
+
+// ---- the separately timed figures
 
 // Keeps each benchmark's median (or its one run) for the table at the end.
 class summary_reporter : public benchmark::ConsoleReporter {
@@ -288,88 +202,82 @@ private:
 
 std::string level_name(const char* base, int level) { return std::string(base) + "/level:" + std::to_string(level); }
 
+// Absolute times only: separately timed runs follow the machine's load from
+// one second to the next, so no ratio is taken between them.
 void print_summary(const summary_reporter& r)
 {
-    const double floor_us = r.us("floor (plain background copy + flip)");
-    std::printf("\n== Frame cost (median, us; ratio to the floor of %.0f us)\n", floor_us);
-    std::printf("%-28s %10s %8s\n", "", "us", "x floor");
-    auto row = [&](const std::string& label, double us) {
-        if (us < 0)
-            return;
-        std::printf("%-28s %10.1f %8.2f\n", label.c_str(), us, floor_us > 0 ? us / floor_us : 0);
+    std::printf("\n== Separately timed (Google Benchmark, median us); the ratios come from the turns below\n");
+    auto row = [&](const std::string& label, const std::string& name) {
+        const double us = r.us(name);
+        if (us >= 0)
+            std::printf("%-48s %10.1f\n", label.c_str(), us);
     };
-    row("floor", floor_us);
-    row("flip alone", r.us("flip"));
-    row("title pass", r.us("title pass"));
+    row("floor (plain background copy + flip)", "floor (plain background copy + flip)");
+    row("flip alone", "flip");
+    row("title pass", "title pass");
     for (int level : LEVELS_MEASURED)
-        row("play frame, level " + std::to_string(level), r.us(level_name("play frame", level)));
+        row("play frame, level " + std::to_string(level), level_name("play frame", level));
+    for (int level : LEVELS_MEASURED)
+        row("rules, level " + std::to_string(level), level_name("rules (moves + finish test)", level));
+    row("format_score x2", "format_score x2");
+    for (const char* blit : {"plain", "keyed", "keyed, run-length accelerated"})
+        row(std::string("background blit, ") + blit, std::string("background blit, ") + blit);
+}
 
-    std::printf("\n== The game's own code, timed alone (us): the rules (both moves with their list\n"
-                "   copies, the finish test) and the two format_score calls, against the bare SDL frame\n");
-    std::printf("%-6s %10s %10s %10s %10s\n", "level", "rules", "+ text", "bare SDL", "share");
-    const double text = r.us("format_score x2");
+// ---- figures timed in alternating turns
+
+void print_against_floor(int turns)
+{
+    std::printf("\n== Against the floor (a plain background copy + flip), %d turns of %d runs each\n", turns,
+                FRAME_RUNS);
+    ratio_header("floor us", "us", "x floor");
+    ratio_row("flip alone", in_turns(turns, floor_frame, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
+    ratio_row("title pass", in_turns(turns, floor_frame, FRAME_RUNS, title_pass, FRAME_RUNS));
     for (int level : LEVELS_MEASURED) {
-        const double rules = r.us(level_name("rules (moves + finish test)", level));
-        const double bare = r.us(level_name("bare SDL frame", level));
-        if (rules < 0 || text < 0 || bare < 0)
-            continue;
-        std::printf("%-6d %10.2f %10.2f %10.1f %9.2f%%\n", level, rules, rules + text, bare,
-                    100 * (rules + text) / bare);
+        put_on_level(level);
+        ratio_row("play frame, level " + std::to_string(level),
+                  in_turns(turns, floor_frame, FRAME_RUNS, play_frame, FRAME_RUNS));
     }
 }
 
-// ---- the game's frame and the bare SDL frame, timed in turns
-
-double median_of(std::vector<double> v)
+// The game's frame against the SDL calls it needs, made bare.
+void print_pairs(int turns)
 {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <typename F>
-double us_of(F work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Timed in alternation, each pair in swapped order from the last, so that
-// both see the same load on a busy machine; the median of the per-pair
-// differences is the game's own share.
-void print_pairs(int frames)
-{
-    std::printf("\n== The game's frame against the same SDL calls made bare, timed in turns (median us)\n");
-    std::printf("%-6s %-8s %6s %10s %10s %10s %8s\n", "level", "flip", "pairs", "game", "bare SDL",
-                "game-bare", "extra");
+    std::printf("\n== The game's frame against the same SDL calls made bare, %d turns each\n", turns);
+    ratio_header("bare us", "game us", "extra %");
     for (int level : LEVELS_MEASURED) {
         for (bool flip : {true, false}) {
-            const int pairs = flip ? std::max(1, frames / 2) : frames;
             put_on_level(level);
             int x[2], y[2];
             ball_corners(level, x, y);
-            std::vector<double> game, bare, diff;
-            for (int i = 0; i < pairs; ++i) {
-                double g, b;
-                auto game_frame = [&] { flip ? play_frame() : play_frame_unflipped(); };
-                auto bare_one = [&] { bare_frame(level, x, y, flip); };
-                if (i % 2 == 0) {
-                    g = us_of(game_frame);
-                    b = us_of(bare_one);
-                } else {
-                    b = us_of(bare_one);
-                    g = us_of(game_frame);
-                }
-                game.push_back(g);
-                bare.push_back(b);
-                diff.push_back(g - b);
-            }
-            const double b = median_of(bare), d = median_of(diff);
-            std::printf("%-6d %-8s %6d %10.1f %10.1f %+10.1f %+7.1f%%\n", level, flip ? "with" : "without",
-                        pairs, median_of(game), b, d, 100 * d / b);
+            const int runs = flip ? FRAME_RUNS : DRAW_RUNS;
+            const turn_ratio r = in_turns(
+                turns, [&] { bare_frame(level, x, y, flip); }, runs,
+                [&] { flip ? play_frame() : play_frame_unflipped(); }, runs);
+            ratio_row("level " + std::to_string(level) + (flip ? ", with flip" : ", without flip"), r,
+                      shown::percent_over);
         }
     }
     std::printf("(extra: the game's frame over the bare SDL frame; the goal is at most +15%%)\n");
+
+    std::printf("\n== The game's own code (the rules with their list copies, two format_score calls)\n"
+                "   against the bare SDL frame with its flip, %d turns each\n",
+                turns);
+    ratio_header("bare us", "code us", "share %");
+    for (int level : LEVELS_MEASURED) {
+        put_on_level(level);
+        int x[2], y[2];
+        ball_corners(level, x, y);
+        const turn_ratio r = in_turns(
+            turns, [&] { bare_frame(level, x, y, true); }, FRAME_RUNS,
+            [] {
+                benchmark::DoNotOptimize(play_step(play, quit));
+                benchmark::DoNotOptimize(format_score("score : ", score));
+                benchmark::DoNotOptimize(format_score("level score : ", prescore));
+            },
+            CODE_RUNS);
+        ratio_row("level " + std::to_string(level), r, shown::percent_of);
+    }
 }
 
 // ---- frames against the 10 ms budget, and allocations per frame
@@ -459,56 +367,6 @@ void print_allocations(int frames)
     row("title pass", count_over(frames, title_pass));
 }
 
-// ---- set-up
-
-void set_up_game()
-{
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The scaling the entry function asks for, unless the caller chose one
-    // (SDL12COMPAT_SCALE_METHOD=linear measures sdl12-compat's own default).
-    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-    if (chdir(ORBIDUO_GAME_DIR) != 0) {
-        std::fprintf(stderr, "bench: cannot enter the game folder %s\n", ORBIDUO_GAME_DIR);
-        std::exit(2);
-    }
-    // As the entry function starts up, without the music: no audio is part
-    // of a frame.
-    set_up_play();
-    SDL_Init(SDL_INIT_EVERYTHING);
-    TTF_Init();
-    screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
-    ball = load_image("ball.bmp");
-    wall_text = load_image("wall.jpg");
-    bg = load_image("bg.jpg");
-    look = open_fonts_and_colors();
-    if (screen == nullptr || ball == nullptr || wall_text == nullptr || bg == nullptr ||
-        look.font == nullptr || look.font2 == nullptr) {
-        std::fprintf(stderr, "bench: the game folder %s is incomplete or SDL failed: %s\n",
-                     ORBIDUO_GAME_DIR, SDL_GetError());
-        std::exit(2);
-    }
-    plain_bg = SDL_DisplayFormat(bg);
-    SDL_SetColorKey(plain_bg, 0, 0);
-
-    char driver[32] = "?";
-    SDL_VideoDriverName(driver, sizeof driver);
-    const char* scale = std::getenv("SDL12COMPAT_SCALE_METHOD");
-    std::printf("video driver %s, SDL12COMPAT_SCALE_METHOD=%s\n", driver, scale ? scale : "(unset)");
-}
-
-void tear_down_game()
-{
-    SDL_FreeSurface(plain_bg);
-    SDL_FreeSurface(ball);
-    SDL_FreeSurface(wall_text);
-    SDL_FreeSurface(bg);
-    TTF_CloseFont(look.font);
-    TTF_CloseFont(look.font2);
-    TTF_Quit();
-    SDL_Quit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -522,10 +380,12 @@ int main(int argc, char** argv)
     char report[] = "--benchmark_report_aggregates_only=true";
     char min_time[] = "--benchmark_min_time=0.2";
     args.insert(args.end(), {reps, interleave, report, min_time});
-    int frames = 1000;
+    int frames = 1000, turns = 100;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--frames=", 9) == 0)
             frames = std::max(1, std::atoi(argv[i] + 9));
+        else if (std::strncmp(argv[i], "--turns=", 8) == 0)
+            turns = std::max(1, std::atoi(argv[i] + 8));
         else
             args.push_back(argv[i]);
     }
@@ -539,7 +399,9 @@ int main(int argc, char** argv)
     summary_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter);
-    print_pairs(frames);
+    print_against_floor(turns);
+    print_colour_key(turns);
+    print_pairs(turns);
     print_budget(frames);
     print_allocations(std::min(frames, 200));
     benchmark::Shutdown();

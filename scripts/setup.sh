@@ -9,10 +9,12 @@ PLAY_PACKAGES=(
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev
   libstb-dev fonts-comfortaa fonts-paratype python3-fonttools
 )
-# The tests, their real X server, the benchmarks and the install checks.
+# The tests, their real X server, the benchmarks (with the window manager the
+# Xvfb frame script runs) and the install checks.
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick valgrind
   desktop-file-utils libglib2.0-bin appstream man-db
+  openbox
 )
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
