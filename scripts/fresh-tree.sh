@@ -31,11 +31,13 @@ fi
 now() { echo "${EPOCHREALTIME/./}"; }
 T_START=$(now)
 T_STAGE=$T_START
-stage_done() { # <name>: the time since the previous stage
+STAGE=tree
+# Prints how long the stage took and names the next one.
+stage_done() { # <next stage>
   local t
   t=$(now)
-  printf 'fresh-tree: %-8s %6.1f s\n' "$1" "$(((t - T_STAGE) / 100000))e-1"
-  T_STAGE=$t
+  printf 'fresh-tree: %-8s %6.1f s\n' "$STAGE" "$(((t - T_STAGE) / 100000))e-1"
+  T_STAGE=$t STAGE=$1
 }
 
 if ! command -v mmdebstrap >/dev/null; then
@@ -92,9 +94,19 @@ done
 
 TREE=$(mktemp -d "${TMPDIR:-/tmp}/fresh-tree-$SUITE.XXXXXX")
 MOUNTS=()
-CACHE=""
-[ -n "${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}" ] &&
-  CACHE=${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}/$SUITE
+CACHE=${FRESH_TREE_CACHE-/var/cache/orbiduo-fresh-tree}
+CACHE=${CACHE:+$CACHE/$SUITE}
+
+# Each run starts from links to the cached packages and links what it fetched
+# back, so runs side by side never share apt's download folder and its lock.
+ARCHIVES=$TREE/var/cache/apt/archives
+copy_debs() { # <from> <to>
+  local f
+  for f in "$1"/*.deb; do
+    [ -e "$f" ] && [ ! -e "$2/${f##*/}" ] && { ln "$f" "$2/" 2>/dev/null || cp "$f" "$2/"; }
+  done
+  return 0
+}
 
 # Stops what still runs inside the tree (a test's X server after Ctrl-C, say),
 # unmounts in reverse order and removes the tree, never crossing into a mount.
@@ -102,9 +114,11 @@ cleanup() {
   local status=$? pid i
   trap - EXIT INT TERM HUP
   set +e
+  [ "$STAGE" = cleanup ] || stage_done cleanup
   for pid in /proc/[0-9]*; do
     [ "$(readlink "$pid/root" 2>/dev/null)" = "$TREE" ] && kill -9 "${pid#/proc/}" 2>/dev/null
   done
+  [ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
   for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do
     umount "${MOUNTS[i]}" 2>/dev/null || umount -l "${MOUNTS[i]}"
   done
@@ -115,7 +129,7 @@ cleanup() {
   else
     rm -rf --one-file-system "$TREE"
   fi
-  stage_done cleanup
+  stage_done ""
   printf 'fresh-tree: %-8s %6.1f s (status %d)\n' total "$((($(now) - T_START) / 100000))e-1" "$status"
   exit "$status"
 }
@@ -124,20 +138,17 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-CACHE_HOOKS=()
+CACHE_SKIPS=()
 if [ -n "$CACHE" ]; then
-  mkdir -p "$CACHE/partial"
-  CACHE_HOOKS=(
-    --skip=download/empty --skip=essential/unlink
-    --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
-    --setup-hook="sync-in $CACHE /var/cache/apt/archives"
-    --customize-hook="sync-out /var/cache/apt/archives $CACHE"
-  )
+  mkdir -p "$CACHE" "$ARCHIVES"
+  copy_debs "$CACHE" "$ARCHIVES"
+  CACHE_SKIPS=(--skip=check/empty --skip=download/empty --skip=essential/unlink --skip=cleanup/apt/cache)
 fi
 echo "fresh-tree: $SUITE into $TREE from: ${APT_LINES[*]}"
-mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_HOOKS[@]}" \
+mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_SKIPS[@]}" \
   "$SUITE" "$TREE" "${APT_LINES[@]}"
-stage_done tree
+[ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
+stage_done project
 
 bind() { # <what> <place in the tree> [mount options...]
   local place=$TREE$2 what=$1
@@ -151,7 +162,6 @@ bind /sys /sys --bind
 bind /dev /dev --bind
 bind /dev/pts /dev/pts --bind
 bind tmpfs /dev/shm -t tmpfs -o mode=1777,nosuid,nodev
-[ -n "$CACHE" ] && bind "$CACHE" /var/cache/apt/archives --bind
 rm -f "$TREE/etc/resolv.conf"
 cp -L /etc/resolv.conf "$TREE/etc/resolv.conf"
 [ -s "$TREE/etc/hosts" ] || printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$TREE/etc/hosts"
@@ -160,12 +170,15 @@ PROJECT=/root/orbiduo
 mkdir -p "$TREE$PROJECT"
 git -C "$ROOT" archive --format=tar HEAD | tar -x -C "$TREE$PROJECT"
 echo "fresh-tree: project at commit $(git -C "$ROOT" rev-parse --short HEAD) in $PROJECT"
-stage_done project
+stage_done command
 
 echo "fresh-tree: running: $*"
+# In the background, so that a signal reaches the trap at once rather than
+# when the command ends; the standard input stays the caller's.
 status=0
 chroot "$TREE" /usr/bin/env -i HOME=/root USER=root LOGNAME=root TERM="${TERM:-dumb}" LANG=C.UTF-8 \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" || status=$?
-stage_done command
+  /bin/bash -c 'cd "$0" && exec "$@"' "$PROJECT" "$@" <&0 &
+wait $! || status=$?
+stage_done cleanup
 exit "$status"

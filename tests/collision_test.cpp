@@ -83,7 +83,9 @@ TEST_P(Overlap, ListAgainstEachRectangle)
     }
     EXPECT_EQ(any, c.overlap);
     if (c.a.empty()) {
-        EXPECT_FALSE(check_collision(c.a, rect(-100, -100, 1000, 1000)));
+        // A new empty list rather than a copy of the case's: GCC 14 warns
+        // (-Warray-bounds) on copying a vector it can see is empty.
+        EXPECT_FALSE(check_collision(std::vector<SDL_Rect>{}, rect(-100, -100, 1000, 1000)));
     }
 }
 

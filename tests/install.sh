@@ -84,8 +84,9 @@ for icon in "$prefix"/share/icons/hicolor/*/apps/orbiduo.png; do
     n=${dir%%x*}
     half=$((n / 2))
     # Square at its folder's size, transparent in the corner, opaque in the middle.
+    # ImageMagick 7 follows the channel layout with a count ("srgba 4.0"); 6 does not.
     got=$(identify -format "%wx%h %m %[channels] %[fx:p{0,0}.a] %[fx:p{$half,$half}.a]" "$icon")
-    [ "$got" = "$dir PNG srgba 0 1" ] || fail "$icon: '$got', not '$dir PNG srgba 0 1'"
+    [[ "$got" =~ ^"$dir PNG srgba"( [0-9.]+)?" 0 1"$ ]] || fail "$icon: '$got', not '$dir PNG srgba 0 1'"
     icons=$((icons + 1))
 done
 for size in 48x48 128x128; do
