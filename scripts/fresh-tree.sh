@@ -42,6 +42,8 @@ stage_done() { # <next stage>
 
 if ! command -v mmdebstrap >/dev/null; then
   echo "fresh-tree: installing mmdebstrap"
+  # A new machine may not have read its package lists yet.
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 fi
 

@@ -7,6 +7,11 @@ add_test(NAME xvfb_weston_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/pla
 set_tests_properties(xvfb_play xvfb_weston_play PROPERTIES TIMEOUT 120)
 add_test(NAME xvfb_lost_release COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/lost_release.sh ${ORBIDUO_GAME_DIR})
 set_tests_properties(xvfb_lost_release PROPERTIES TIMEOUT 120)
+# Each keeps its screenshots and the game's stderr in a folder of its own in
+# the build tree, made anew by every run, for a look after a failure.
+foreach(test xvfb_title_end xvfb_play xvfb_weston_play xvfb_lost_release)
+  set_property(TEST ${test} PROPERTY ENVIRONMENT SHOTS_DIR=${CMAKE_CURRENT_BINARY_DIR}/shots/${test})
+endforeach()
 # The player's-view tests judge by timing in a real X server: keep the machine
 # quiet for them.
 set_tests_properties(xvfb_title_end xvfb_play xvfb_weston_play xvfb_lost_release PROPERTIES RUN_SERIAL TRUE)

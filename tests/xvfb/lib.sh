@@ -25,13 +25,20 @@ xvfb_stop() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WESTON_RUNTIME_DIR" ] && rm -rf "$WESTON_RUNTIME_DIR"
+  [ -n "$SHOTS_TEMPORARY" ] && rm -rf "$SHOTS_DIR"
   return 0
 }
 trap xvfb_stop EXIT
 
-# The folder for screenshots and the game's stderr, made when first needed.
+# The folder for screenshots and the game's stderr, made when first needed:
+# SHOTS_DIR when it is given (ctest gives each test one in the build tree),
+# or else a temporary one that goes away on exit.
+SHOTS_TEMPORARY=""
 shots_dir() {
-  [ -n "$SHOTS_DIR" ] || SHOTS_DIR=$(mktemp -d)
+  if [ -z "$SHOTS_DIR" ]; then
+    SHOTS_DIR=$(mktemp -d)
+    SHOTS_TEMPORARY=1
+  fi
   mkdir -p "$SHOTS_DIR"
   echo "$SHOTS_DIR"
 }
