@@ -9,17 +9,20 @@ PLAY_PACKAGES=(
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev
   libstb-dev fonts-comfortaa fonts-paratype python3-fonttools
 )
-# The tests, their real X server and Wayland compositor, the benchmarks (with
-# the window manager the Xvfb frame script runs) and the install checks.
+# Playing the built game in a real X server, driven by xdotool and seen
+# through screenshots.
+X_SERVER_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
+# The tests, their Wayland compositor, the benchmarks (with the window manager
+# the Xvfb frame script runs) and the install checks.
 TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick valgrind weston
+  "${X_SERVER_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind weston
   desktop-file-utils libglib2.0-bin appstream man-db
   openbox
 )
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
-# Checking the package: lintian, and playing the installed game in a real X server.
-PACKAGE_CHECK_PACKAGES=(lintian xvfb xauth xdotool x11-utils imagemagick)
+# Checking the package: lintian, and playing the installed game.
+PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p
