@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# Builds the Debian package dist/orbiduo_<version>_<arch>.deb with dpkg-buildpackage, after installing what that needs.
-# Usage: scripts/package.sh
+# Builds the Debian packages orbiduo and orbiduo-data into dist/ with dpkg-buildpackage, after installing what that needs.
+# Usage: scripts/package.sh [-b|-F|-B|-A]
+#   -b  both packages (the default); -F  both and the source package (.dsc and
+#   .tar.xz); -B  the game alone, orbiduo_<version>_<arch>.deb (with its debug
+#   symbols); -A  the data alone, orbiduo-data_<version>_all.deb.
+#   DEB_BUILD_OPTIONS=nocheck leaves out the tests the game's build runs, and
+#   DEB_BUILD_PROFILES=nocheck the build dependencies only they need.
 set -euo pipefail
+kind=${1:--b}
+case $kind in
+    -b | -F | -B | -A) ;;
+    *) echo "usage: scripts/package.sh [-b|-F|-B|-A]" >&2; exit 2 ;;
+esac
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" package
 cd "$ORBIDUO_ROOT"
 
-# The build dependencies named in debian/control; a dependency with
-# alternatives is met by its first.
-unmet=$(dpkg-checkbuilddeps 2>&1 | sed -n 's/.*[Uu]nmet build dependencies: //p' || true)
+# The build dependencies debian/control names for this kind of build (and the
+# build profiles in DEB_BUILD_PROFILES); a dependency with alternatives is met
+# by its first, and one for the build machine (:native) is installed for it.
+check=()
+case $kind in -B | -A) check=("$kind") ;; esac
+unmet=$(dpkg-checkbuilddeps "${check[@]}" 2>&1 | sed -n 's/.*[Uu]nmet build dependencies: //p' || true)
 if [ -n "$unmet" ]; then
-    read -r -a wanted <<<"$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/\|[^|]*//g' <<<"$unmet")"
+    read -r -a wanted <<<"$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/<[^>]*>//g; s/\|[^|]*//g; s/:native//g' <<<"$unmet")"
     orbiduo_install_packages "${wanted[@]}"
 fi
-dpkg-checkbuilddeps
+dpkg-checkbuilddeps "${check[@]}"
 
 # dpkg-buildpackage writes its results next to the source folder, so the
 # project is built from a copy: the files git knows (or, outside a git
@@ -37,15 +50,22 @@ else
     export SOURCE_DATE_EPOCH
 fi
 
-export DEB_BUILD_OPTIONS=${DEB_BUILD_OPTIONS:-parallel=$(nproc)}
-(cd "$src" && dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 || {
+# As many jobs as the processors this may run on, unless told otherwise.
+case " ${DEB_BUILD_OPTIONS:-} " in
+    *" parallel="*) ;;
+    *) DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" ;;
+esac
+export DEB_BUILD_OPTIONS
+(cd "$src" && dpkg-buildpackage -us -uc "$kind") >"$work/build.log" 2>&1 || {
     tail -n 60 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed" >&2
     exit 1
 }
 
 mkdir -p dist
-rm -f dist/orbiduo_* dist/orbiduo-dbgsym_*
+rm -f dist/orbiduo_* dist/orbiduo-dbgsym_* dist/orbiduo-data_*
 mv "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes dist/
-arch=$(dpkg-architecture -q DEB_HOST_ARCH)
-echo "package: built dist/orbiduo_${version}_${arch}.deb"
+[ "$kind" != -F ] || mv "$work"/*.dsc "$work"/*.tar.* dist/
+# The build's log stays with what it made, for a look at what ran.
+mv "$work/build.log" "dist/orbiduo_${version}_build.log"
+echo "package: built $(cd dist && echo *.deb)"

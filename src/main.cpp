@@ -19,8 +19,8 @@
 
 namespace {
 
-// The version is the project's, handed in by the build.
-const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V " ORBIDUO_VERSION;
+// The caption is the game's own text, whatever the release.
+const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
 
 // sdl12-compat queues at most 128 events and drops the rest without a word.
 // A burst of mouse motion while the game is not polling (the pause after a

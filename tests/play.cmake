@@ -32,7 +32,7 @@ if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
                            TIMEOUT 600 LABELS no-sanitize)
     endif()
   endif()
-  set_tests_properties(long_run PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT 600)
+  set_tests_properties(long_run PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT 600 LABELS headless)
 
   # The README's screenshots, taken from a replayed game (scripts/screenshots.sh).
   add_executable(readme_shots readme_shots.cpp)

@@ -2,6 +2,7 @@
 add_test(NAME no_display COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/no_display.sh ${ORBIDUO_GAME_DIR})
 add_test(NAME xvfb_title_end COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/title_end.sh ${ORBIDUO_GAME_DIR})
 set_tests_properties(no_display xvfb_title_end PROPERTIES TIMEOUT 120)
+set_tests_properties(no_display PROPERTIES LABELS headless)
 add_test(NAME xvfb_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/play.sh ${ORBIDUO_GAME_DIR})
 add_test(NAME xvfb_weston_play COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/xvfb/play.sh --wayland ${ORBIDUO_GAME_DIR})
 set_tests_properties(xvfb_play xvfb_weston_play PROPERTIES TIMEOUT 120)

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Runs lintian on the built package and on its .changes: any error or warning fails, and every other tag is shown.
-# Usage: tests/package/lintian.sh   (after scripts/package.sh)
+# Runs lintian on the built packages and their .changes (the source package among them): any error or warning fails, and every other tag is shown.
+# Usage: tests/package/lintian.sh   (after scripts/package.sh -F)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" package-check
 cd "$ORBIDUO_ROOT"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
 shopt -s nullglob
 changes=(dist/orbiduo_*.changes)
-debs=(dist/orbiduo_*.deb)
-[ ${#changes[@]} -eq 1 ] && [ ${#debs[@]} -eq 1 ] || { echo "FAIL: no single package in dist/; run scripts/package.sh" >&2; exit 1; }
-# Info, pedantic and experimental tags are shown but do not fail.
-status=0
+[ ${#changes[@]} -eq 1 ] || fail "no single .changes in dist/; run scripts/package.sh -F"
+grep -q '^Architecture: .*source' "${changes[0]}" || fail "${changes[0]} holds no source package; run scripts/package.sh -F"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# Info, pedantic and experimental tags are shown but do not fail.
+status=0
 lintian --fail-on error,warning --display-info --pedantic --display-experimental --tag-display-limit 0 \
-    "${changes[0]}" "${debs[0]}" >"$log" 2>&1 || status=$?
+    "${changes[0]}" >"$log" 2>&1 || status=$?
 # Its notice that it runs as root is no finding about the package.
 grep -v "running with root privileges is not recommended" "$log" || true
-[ "$status" -eq 0 ] || { echo "FAIL: lintian found errors or warnings (status $status)" >&2; exit 1; }
-echo "ok: lintian finds no error and no warning in ${debs[0]} and ${changes[0]}"
+if [ "$status" -ne 0 ]; then
+    # A lintian older than the package's Standards-Version warns only that it
+    # does not know that version yet (Debian 12's knows up to 4.6.2): the
+    # package follows the policy of the release it is made for.
+    ours=$(sed -n 's/^Standards-Version: *//p' debian/control)
+    others=$(grep -E '^[EW]: ' "$log" | grep -vF "W: orbiduo source: newer-standards-version $ours (current is " || true)
+    [ -z "$others" ] && grep -q '^W: .*newer-standards-version' "$log" || fail "lintian found errors or warnings (status $status)"
+    echo "note: this lintian predates Standards-Version $ours; its only warning says so"
+fi
+echo "ok: lintian finds no error and no other warning in $(grep -c '\.deb$' <(sed -n '/^Files:/,$p' "${changes[0]}")) packages and the source of ${changes[0]}"
