@@ -4,8 +4,9 @@
 # The game's half alone runs no data generator; in a throwaway tree it is
 # built without the build dependencies that only the data and the tests need.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$root"
+# dpkg-dev, to read the version from the changelog.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" package
+cd "$ORBIDUO_ROOT"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
