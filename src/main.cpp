@@ -132,6 +132,12 @@ extern "C" int SDL_main(int argc, char** args)
     // (about 5 ms a flip against 2), and on a screen larger than the picture it
     // blurs the hard-edged text and artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // On Wayland a full-screen game needs no window decorations. SDL's own
+    // through libdecor drew its frame's shadow into the picture, 12 pixels up
+    // and to the left, and gave weston other surfaces for the pointer's focus
+    // beside the game's, which SDL 1.2's full-screen pointer confinement makes
+    // weston abort on.
+    setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 0);
     // A warning written to a pipe whose reader has gone must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_Init(SDL_INIT_EVERYTHING);

@@ -17,7 +17,7 @@ changes=(dist/orbiduo_*.changes)
 
 # The tests that play in Xvfb depend on the packages the project's own tests
 # use for that.
-declared=$(awk '/^Tests: menu-entry-plays/ { f = 1 } f && /^Depends:/ { sub(/^Depends: *@, */, ""); print; exit }' debian/tests/control | tr -d ' ' | tr ',' '\n' | sort)
+declared=$(awk '/^Tests: menu-entry-plays$/ { f = 1 } f && /^Depends:/ { sub(/^Depends: *@, */, ""); print; exit }' debian/tests/control | tr -d ' ' | tr ',' '\n' | sort)
 wanted=$(printf '%s\n' "${X_SERVER_PACKAGES[@]}" | sort)
 [ "$declared" = "$wanted" ] || fail "debian/tests/control's X packages ($(echo $declared)) are not scripts/setup.sh's ($(echo $wanted))"
 
@@ -26,8 +26,8 @@ out=dist/autopkgtest
 rm -rf "$out"
 status=0
 autopkgtest --output-dir "$out" "${changes[0]}" -- null >"$out.log" 2>&1 || status=$?
-sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out.log"
+cat "$out/summary" 2>/dev/null || true
 [ "$status" -eq 0 ] || { tail -n 40 "$out.log" >&2; fail "autopkgtest exited $status (its log: $out.log)"; }
 passed=$(grep -cE '^[a-z-]+ +PASS' "$out/summary")
-[ "$passed" -eq "$(grep -c '^Tests:' debian/tests/control)" ] || fail "only $passed tests passed"
+[ "$passed" -eq "$(grep -cE '^(Tests|Test-Command):' debian/tests/control)" ] || fail "only $passed tests passed"
 echo "ok: autopkgtest passed all $passed tests of debian/tests"

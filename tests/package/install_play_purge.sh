@@ -27,7 +27,8 @@ installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install o
 
 # --- The packages' dependencies go first, so that apt alone must bring them
 # back; what the system cannot lose (apt, the essential set) stays, and so
-# do the packages themselves, which depend on each other.
+# do the packages themselves, which depend on each other, and what the X
+# server this check plays in needs (Xvfb needs libGL too).
 depends=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Depends; done |
     tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]//g' | grep -vxF -f <(printf '%s\n' "${packages[@]}") | sort -u)
 # An installed package that provides a virtual dependency stands in for it.
@@ -47,6 +48,7 @@ removable=()
 for p in $(printf '%s\n' "${candidates[@]}" | sort -u); do
     plan=$(apt-get -s purge --autoremove "$p" 2>&1) || continue
     grep -qE '^Remv (apt|dpkg|libc6|bash) |essential' <<<"$plan" && continue
+    grep -qE "^Remv ($(IFS='|'; echo "${X_SERVER_PACKAGES[*]}")) " <<<"$plan" && continue
     removable+=("$p")
 done
 if [ ${#removable[@]} -gt 0 ]; then

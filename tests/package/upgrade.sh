@@ -66,8 +66,9 @@ echo "ok: apt upgraded orbiduo $old_version to $new_version and brought in orbid
 
 # Every path of the new packages is there, and nothing of the old one that
 # they no longer hold is left.
-new_files=$(dpkg -L orbiduo orbiduo-data | sort -u)
+new_files=$(dpkg -L orbiduo orbiduo-data | grep -v '^/\.\?$' | sort -u)
 while IFS= read -r path; do
+    [ -n "$path" ] || continue
     [ -L "$path" ] || [ -e "$path" ] || fail "$path of the new packages is missing after the upgrade"
 done <<<"$new_files"
 while IFS= read -r path; do
