@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game's half (-B, without its tests) and the data's half (-A) each alone, then both with the source and the tests (-F), and checks that each .deb comes out byte for byte the same; the last build stays in dist/.
-# Usage: tests/package/reproducible.sh
+# Usage: tests/package/reproducible.sh   (DEB_BUILD_OPTIONS=nocheck: the last build without its tests too)
 # The game's half alone runs no data generator; in a throwaway tree it is
 # built without the build dependencies that only the data and the tests need.
 set -euo pipefail
@@ -54,10 +54,16 @@ debs=(dist/*.deb)
 cp "${debs[@]}" "$halves/"
 echo "ok: the data's half alone (-A) compiled no game"
 
-# --- Both with the source package, the tests run as they build.
+# --- Both with the source package, the tests run as they build (unless
+# DEB_BUILD_OPTIONS says nocheck).
 bash scripts/package.sh -F
-grep -q "ARGS+=-L headless" "$log" || fail "the build ran no headless tests"
-grep -E "tests passed, 0 tests failed out of [1-9]" "$log" || fail "the build's tests did not all pass"
+case " ${DEB_BUILD_OPTIONS:-} " in
+    *" nocheck "*) echo "note: DEB_BUILD_OPTIONS=nocheck: the whole build ran no tests" ;;
+    *)
+        grep -q "ARGS+=-L headless" "$log" || fail "the build ran no headless tests"
+        grep -E "tests passed, 0 tests failed out of [1-9]" "$log" || fail "the build's tests did not all pass"
+        ;;
+esac
 debs=(dist/*.deb)
 [ ${#debs[@]} -eq 3 ] || fail "the whole build made ${#debs[@]} packages: ${debs[*]}"
 for deb in "${debs[@]}"; do
