@@ -1,16 +1,9 @@
 #!/usr/bin/env bash
 # Runs the package's autopkgtest (debian/tests) on the built packages, on this system as Debian's CI would in its own test bed: apt installs them and what the tests depend on.
 # Usage: tests/package/autopkgtest.sh   (as root in a throwaway tree, after scripts/package.sh -F)
-set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" package-check
-cd "$ORBIDUO_ROOT"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # The null test bed is this system, whose packages the tests install.
-[ "$(id -u)" -eq 0 ] || fail "run as root"
-ischroot || fail "run in a throwaway chroot (scripts/fresh-tree.sh): this installs packages"
+throwaway_tree_only
 shopt -s nullglob
 changes=(dist/orbiduo_*.changes)
 [ ${#changes[@]} -eq 1 ] || fail "no single .changes in dist/; run scripts/package.sh -F"

@@ -1,29 +1,13 @@
 #!/usr/bin/env bash
 # The built packages in a throwaway Debian tree: apt installs them and their dependencies, the game plays from its menu entry, and purge leaves none of their files.
 # Usage: tests/package/install_play_purge.sh   (as root in a chroot, after scripts/package.sh)
-set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/setup.sh" package-check
-cd "$ORBIDUO_ROOT"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # It removes packages from the system it runs on, so it runs only where that
 # system is thrown away afterwards.
-[ "$(id -u)" -eq 0 ] || fail "run as root"
-ischroot || fail "run in a throwaway chroot (scripts/fresh-tree.sh): this removes and installs packages"
-
-shopt -s nullglob
-debs=()
-for deb in dist/*.deb; do
-    case $deb in *-dbgsym_*) ;; *) debs+=("$PWD/$deb") ;; esac
-done
-[ ${#debs[@]} -eq 2 ] || fail "not the game's and the data's package in dist/; run scripts/package.sh"
-packages=()
-for deb in "${debs[@]}"; do packages+=("$(dpkg-deb -f "$deb" Package)"); done
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"; }
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+throwaway_tree_only
+built_packages
+debs=("${BUILT_DEBS[@]}")
+packages=("${BUILT_PACKAGES[@]}")
 
 # --- The packages' dependencies go first, so that apt alone must bring them
 # back; what the system cannot lose (apt, the essential set) stays, and so
@@ -88,16 +72,5 @@ apt_get purge "${packages[@]}" >/dev/null
 for p in "${packages[@]}"; do
     ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'installed\|config-files' || fail "$p is still known to dpkg"
 done
-left=0
-while IFS= read -r path; do
-    [ -n "$path" ] && [ "$path" != "/." ] || continue
-    if [ -L "$path" ] || [ -e "$path" ]; then
-        if [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1; then
-            continue
-        fi
-        echo "left behind: $path" >&2
-        left=$((left + 1))
-    fi
-done <<<"$files"
-[ "$left" -eq 0 ] || fail "purge left $left of the packages' paths"
+nothing_left "${packages[*]}" <<<"$files"
 echo "ok: purge removed all $(wc -l <<<"$files") paths the packages listed"

@@ -1,13 +1,7 @@
 #!/usr/bin/env bash
 # Runs lintian on the built packages and their .changes (the source package among them): any error or warning fails, and every other tag is shown.
 # Usage: tests/package/lintian.sh   (after scripts/package.sh -F)
-set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" package-check
-cd "$ORBIDUO_ROOT"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shopt -s nullglob
 changes=(dist/orbiduo_*.changes)
 [ ${#changes[@]} -eq 1 ] || fail "no single .changes in dist/; run scripts/package.sh -F"

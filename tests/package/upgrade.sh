@@ -3,27 +3,13 @@
 # Usage: tests/package/upgrade.sh OLD.tar   (as root in a throwaway tree, after scripts/package.sh)
 #   OLD.tar  the earlier release's source, as git archive writes it: .ci/run
 #            gives that of the commit in tests/package/upgrade-from
-set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../../scripts/setup.sh" package-check
-cd "$ORBIDUO_ROOT"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-[ "$(id -u)" -eq 0 ] || fail "run as root"
-ischroot || fail "run in a throwaway chroot (scripts/fresh-tree.sh): this installs and removes packages"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+throwaway_tree_only
 old_source=${1:?usage: tests/package/upgrade.sh OLD.tar}
 [ -s "$old_source" ] || fail "no earlier release's source in '$old_source'"
-
-shopt -s nullglob
-new_debs=()
-for deb in dist/*.deb; do
-    case $deb in *-dbgsym_*) ;; *) new_debs+=("$PWD/$deb") ;; esac
-done
-[ ${#new_debs[@]} -eq 2 ] || fail "not the game's and the data's package in dist/; run scripts/package.sh"
+built_packages
+new_debs=("${BUILT_DEBS[@]}")
 new_version=$(dpkg-parsechangelog -S Version)
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@"; }
 version_of() { dpkg-query -W -f='${db:Status-Abbrev}${Version}' "$1" 2>/dev/null || true; }
 
 # --- The earlier release, built here by its own package script. Its folders
@@ -34,6 +20,7 @@ chmod 755 "$work"
 mkdir "$work/old"
 tar -xf "$old_source" -C "$work/old"
 (cd "$work/old" && bash scripts/package.sh) >"$work/old.log" 2>&1 || { tail -n 30 "$work/old.log" >&2; fail "the earlier release did not build"; }
+shopt -s nullglob
 old_debs=("$work"/old/dist/orbiduo_*.deb)
 [ ${#old_debs[@]} -eq 1 ] || fail "the earlier release made ${#old_debs[@]} game packages"
 old_version=$(dpkg-deb -f "${old_debs[0]}" Version)
@@ -84,14 +71,5 @@ echo "ok: all $(wc -l <<<"$new_files") paths of the new packages are there, none
 bash debian/tests/menu-entry-plays
 
 apt_get purge orbiduo orbiduo-data >/dev/null
-left=0
-while IFS= read -r path; do
-    [ -n "$path" ] && [ "$path" != "/." ] || continue
-    if [ -L "$path" ] || [ -e "$path" ]; then
-        [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
-        echo "left behind: $path" >&2
-        left=$((left + 1))
-    fi
-done <<<"$new_files"
-[ "$left" -eq 0 ] || fail "purge after the upgrade left $left paths"
+nothing_left "orbiduo and orbiduo-data after the upgrade" <<<"$new_files"
 echo "ok: purge after the upgrade removed all the packages' paths"
