@@ -31,8 +31,8 @@ done
 removable=()
 for p in $(printf '%s\n' "${candidates[@]}" | sort -u); do
     plan=$(apt-get -s purge --autoremove "$p" 2>&1) || continue
-    grep -qE '^Remv (apt|dpkg|libc6|bash) |essential' <<<"$plan" && continue
-    grep -qE "^Remv ($(IFS='|'; echo "${X_SERVER_PACKAGES[*]}")) " <<<"$plan" && continue
+    grep -qE "^(Remv|Purg) (apt|dpkg|libc6|bash) |essential" <<<"$plan" && continue
+    grep -qE "^(Remv|Purg) ($(IFS='|'; echo "${X_SERVER_PACKAGES[*]}")) " <<<"$plan" && continue
     removable+=("$p")
 done
 if [ ${#removable[@]} -gt 0 ]; then
