@@ -8,9 +8,10 @@ changes=(dist/orbiduo_*.changes)
 grep -q '^Architecture: .*source' "${changes[0]}" || fail "${changes[0]} holds no source package; run scripts/package.sh -F"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# Info, pedantic and experimental tags are shown but do not fail.
+# Info, pedantic and experimental tags are shown but do not fail, and so are
+# the overridden ones with the reason debian/*.lintian-overrides give.
 status=0
-lintian --fail-on error,warning --display-info --pedantic --display-experimental --tag-display-limit 0 \
+lintian --fail-on error,warning --display-info --pedantic --display-experimental --show-overrides --tag-display-limit 0 \
     "${changes[0]}" >"$log" 2>&1 || status=$?
 # Its notice that it runs as root is no finding about the package.
 grep -v "running with root privileges is not recommended" "$log" || true
