@@ -236,7 +236,7 @@ protected:
     void SetUp() override
     {
         std::signal(SIGALRM, on_watchdog);
-        alarm(limit_s_);
+        alarm(limit_s_ * ORBIDUO_TIME_SCALE);  // stretched under an emulator
     }
     void TearDown() override { alarm(0); }
 

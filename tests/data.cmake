@@ -7,6 +7,10 @@ if(TARGET orbiduo_make_data)
   foreach(word ${ORBIDUO_MAKE_TEXT_FONT})
     string(APPEND make_text_font "'${word}' ")
   endforeach()
-  target_compile_definitions(data_files_test PRIVATE ORBIDUO_MAKE_DATA="$<TARGET_FILE:orbiduo_make_data>"
+  # The generator is the one built for the target, run through the emulator
+  # in a cross build: the test then shows that it makes the same bytes as
+  # the build machine's copy that made the game's files.
+  target_compile_definitions(data_files_test PRIVATE ORBIDUO_EMULATOR="${ORBIDUO_EMULATOR}"
+    ORBIDUO_MAKE_DATA="$<TARGET_FILE:orbiduo_make_data>"
     ORBIDUO_MAKE_TEXT_FONT="${make_text_font}" ORBIDUO_TEXT_FONT_LICENCE="${ORBIDUO_TEXT_FONT_LICENCE}")
 endif()

@@ -23,6 +23,7 @@
 #include "draw.h"
 #include "globals.h"
 #include "game_folder.h"
+#include "harness/pixel_value.h"
 #include "picture_file.h"
 
 namespace {
@@ -179,11 +180,7 @@ colour pixel_of(SDL_Surface* s, int x, int y)
 {
     if (SDL_MUSTLOCK(s))
         SDL_LockSurface(s);
-    const Uint8 bpp = s->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-    Uint32 v = 0;
-    for (int i = 0; i < bpp; ++i)
-        v |= static_cast<Uint32>(p[i]) << (8 * i);  // little-endian, as on every machine the game is built for
+    const Uint32 v = harness::pixel_value(s, x, y);
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
     Uint8 r, g, b;
@@ -404,7 +401,9 @@ TEST_F(pictures, walls_differ_in_colour_from_the_background)
 #ifdef ORBIDUO_MAKE_DATA
 // The build's makers of data files, run again into a fresh folder, write the
 // same bytes as the build did: nothing in them depends on time, chance or
-// stray memory.
+// stray memory. In a cross build the generator run here is the target's own,
+// under the emulator, and the build's files came from the build machine's
+// copy: the same bytes show that they do not depend on the machine either.
 TEST(generator, makes_the_same_bytes_every_time)
 {
     namespace fs = std::filesystem;
@@ -416,7 +415,7 @@ TEST(generator, makes_the_same_bytes_every_time)
         std::string command;
         std::vector<std::pair<std::string, std::string>> made;  // file in the fresh folder, the build's copy
     } makers[] = {
-        {std::string("'") + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
+        {std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
          {{"ball.bmp", game_dir + "/ball.bmp"},
           {"bg.jpg", game_dir + "/bg.jpg"},
           {"wall.jpg", game_dir + "/wall.jpg"},

@@ -47,7 +47,7 @@ xdotool keyup Down
 # Once the release has reached the game the balls stand still; two pictures
 # alike show that.
 y1=-1 y2=-1
-for _ in $(seq 100); do
+for _ in $(tries 100); do
   sleep 0.2
   shot moved
   a1=$(ball_row moved 10) a2=$(ball_row moved 630)
