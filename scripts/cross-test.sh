@@ -45,7 +45,6 @@ source "$ROOT/scripts/setup.sh" lists
 if [ "$(dpkg --print-architecture)" != "$ARCH" ] && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
   ${SUDO:-} dpkg --add-architecture "$ARCH"
 fi
-triplet=$(dpkg-architecture -a"$ARCH" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 # The build machine's own: compiler, cmake, the fonts and Python the text face
 # is made with, and the libraries the native generators and solver build with.
 packages=("${PLAY_PACKAGES[@]}" "crossbuild-essential-$ARCH")
@@ -68,6 +67,7 @@ case "$(dpkg --print-architecture):$ARCH" in
 esac
 orbiduo_install_packages "${packages[@]}"
 took "packages for $ARCH"
+triplet=$(dpkg-architecture -a"$ARCH" -qDEB_HOST_GNU_TYPE)
 
 build=$ROOT/build-$ARCH
 cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/debian-cross-toolchain.cmake" \
