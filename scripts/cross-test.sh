@@ -46,8 +46,12 @@ if [ "$(dpkg --print-architecture)" != "$ARCH" ] && ! dpkg --print-foreign-archi
   ${SUDO:-} dpkg --add-architecture "$ARCH"
 fi
 # The build machine's own: compiler, cmake, the fonts and Python the text face
-# is made with, and the libraries the native generators and solver build with.
-packages=("${PLAY_PACKAGES[@]}" "crossbuild-essential-$ARCH")
+# is made with, and the libraries the native generators and solver build with;
+# not its SDL_mixer, whose libmad0-dev conflicts with the target's.
+packages=("crossbuild-essential-$ARCH")
+for p in "${PLAY_PACKAGES[@]}"; do
+  [ "$p" = libsdl-mixer1.2-dev ] || packages+=("$p")
+done
 # The target's: the game's libraries and the tests' (the benchmark only in the
 # full run, whose quick run of it needs it).
 for p in "${LIBRARY_PACKAGES[@]}" libgtest-dev; do packages+=("$p:$ARCH"); done
