@@ -31,7 +31,12 @@ set(CMAKE_SYSTEM_PROCESSOR ${gnu_cpu})
 set(CMAKE_LIBRARY_ARCHITECTURE ${triplet})
 set(CMAKE_C_COMPILER ${triplet}-gcc)
 set(CMAKE_CXX_COMPILER ${triplet}-g++)
-set(PKG_CONFIG_EXECUTABLE /usr/bin/${triplet}-pkg-config CACHE FILEPATH "pkg-config for ${ORBIDUO_CROSS_ARCH}")
+if(EXISTS /usr/bin/${triplet}-pkg-config)
+  set(PKG_CONFIG_EXECUTABLE /usr/bin/${triplet}-pkg-config CACHE FILEPATH "pkg-config for ${ORBIDUO_CROSS_ARCH}")
+else()
+  # Without the cross wrapper, plain pkg-config reads the target's folders.
+  set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${triplet}/pkgconfig:/usr/share/pkgconfig)
+endif()
 # Libraries and headers of the target come from its multiarch folders; the
 # programs the build runs are the build machine's.
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

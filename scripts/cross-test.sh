@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the game for another Debian architecture and runs its tests there under qemu-user, in a fresh Debian 13 tree.
 #
-# Usage: scripts/cross-test.sh ARCH [--headless]
+# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless]
 #   ARCH        a Debian architecture the archive serves: arm64, s390x (big-endian),
 #               i386 (which an amd64 kernel runs without an emulator), armhf, ppc64el
 #   --headless  only the tests that need no display server and no install tools
 #               (CI's check of the other byte order)
+#   --release   the release of the fresh tree: trixie (Debian 13, the default)
+#               or bookworm (Debian 12)
 #   scripts/cross-test.sh --here ARCH [--headless]
 #               the same on this machine as it is, not in a fresh tree: it adds
 #               ARCH to dpkg and installs packages here, so use it in a throwaway tree
@@ -20,11 +22,16 @@
 # stage took.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage() { echo "usage: scripts/cross-test.sh [--here] ARCH [--headless]" >&2; exit 2; }
+usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless]" >&2; exit 2; }
 
 if [ "${1:-}" != --here ]; then
+  suite=trixie
+  if [ "${1:-}" = --release ]; then
+    suite=${2:-}
+    shift 2 || usage
+  fi
   [ $# -ge 1 ] || usage
-  exec bash "$ROOT/scripts/fresh-tree.sh" trixie bash scripts/cross-test.sh --here "$@"
+  exec bash "$ROOT/scripts/fresh-tree.sh" "$suite" bash scripts/cross-test.sh --here "$@"
 fi
 shift
 ARCH=${1:-}
