@@ -55,7 +55,7 @@ fi
 # The build machine's own: compiler, cmake, the fonts and Python the text face
 # is made with, and the libraries the native generators and solver build with;
 # not its SDL_mixer, whose libmad0-dev conflicts with the target's.
-packages=("crossbuild-essential-$ARCH")
+packages=(dpkg-dev "crossbuild-essential-$ARCH")
 for p in "${PLAY_PACKAGES[@]}"; do
   [ "$p" = libsdl-mixer1.2-dev ] || packages+=("$p")
 done
