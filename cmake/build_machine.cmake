@@ -38,13 +38,11 @@ set(build_machine_tools orbiduo_make_data=data orbiduo_make_icon=data)
 if(ORBIDUO_TESTS)
   list(APPEND build_machine_tools orbiduo-solve=tools)
 endif()
-set(tool_targets)
 set(tool_files)
 foreach(pair ${build_machine_tools})
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 tool)
   list(GET pair 1 folder)
-  list(APPEND tool_targets --target ${tool})
   list(APPEND tool_files ${build_machine_dir}/${folder}/${tool})
 endforeach()
 set(keep_out CC CXX CPPFLAGS CFLAGS CXXFLAGS LDFLAGS PKG_CONFIG PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
@@ -56,7 +54,8 @@ ExternalProject_Add(orbiduo_build_machine
   CONFIGURE_COMMAND ${CMAKE_COMMAND} -E env ${keep_out}
     ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G ${CMAKE_GENERATOR} -DCMAKE_BUILD_TYPE=Release
     -DORBIDUO_BUILD_MACHINE_ONLY=ON -DORBIDUO_BUILD_MACHINE_SOLVER=${ORBIDUO_TESTS} -DORBIDUO_TESTS=OFF
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> ${tool_targets}
+  # Its default targets are just these programs. It is built as a step of
+  # this build, with the same make and its share of the parallel jobs.
   INSTALL_COMMAND ""
   # The inner build knows when its programs are out of date; they are
   # relinked, and what they make is made again, only when their sources change.
