@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Builds the game for another Debian architecture and runs its tests there under qemu-user, in a fresh Debian 13 tree.
 #
-# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless]
+# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless | --quick]
 #   ARCH        a Debian architecture the archive serves: arm64, s390x (big-endian),
 #               i386 (which an amd64 kernel runs without an emulator), armhf, ppc64el
 #   --headless  only the tests that need no display server and no install tools
-#               (CI's check of the other byte order)
+#   --quick     the headless tests less the solver's searches, the whole-game
+#               replays and the long game: those check the game's rules, integer
+#               arithmetic on rectangles that no byte order or processor changes,
+#               and take most of the time under an emulator (CI's check of the
+#               other byte order)
 #   --release   the release of the fresh tree: trixie (Debian 13, the default)
 #               or bookworm (Debian 12)
-#   scripts/cross-test.sh --here ARCH [--headless]
+#   scripts/cross-test.sh --here ARCH [--headless | --quick]
 #               the same on this machine as it is, not in a fresh tree: it adds
 #               ARCH to dpkg and installs packages here, so use it in a throwaway tree
 # The fresh tree is made by scripts/fresh-tree.sh (as root, from the last
@@ -22,7 +26,7 @@
 # stage took.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless]" >&2; exit 2; }
+usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless | --quick]" >&2; exit 2; }
 
 if [ "${1:-}" != --here ]; then
   suite=trixie
@@ -36,10 +40,11 @@ fi
 shift
 ARCH=${1:-}
 [ -n "$ARCH" ] || usage
-HEADLESS=""
+HEADLESS="" QUICK=""
 case "${2:-}" in
   "") ;;
   --headless) HEADLESS=1 ;;
+  --quick) HEADLESS=1 QUICK=1 ;;
   *) usage ;;
 esac
 
@@ -87,13 +92,15 @@ cmake --build "$build" -j "$(nproc)"
 took "build for $ARCH ($triplet)"
 
 tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
-if [ -n "$HEADLESS" ]; then
+if [ -n "$QUICK" ]; then
+  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*)$')
+elif [ -n "$HEADLESS" ]; then
   # The player's-view tests need an X server, the install test the desktop's tools.
   tests+=(-E '^(xvfb_.*|install)$')
 fi
 status=0
 "${tests[@]}" || status=$?
-took "tests for $ARCH${HEADLESS:+, headless}"
+took "tests for $ARCH${QUICK:+, quick}${HEADLESS:+, headless}"
 T=$T0
 took total
 exit "$status"
