@@ -399,8 +399,8 @@ TEST_F(pictures, walls_differ_in_colour_from_the_background)
 // ---------------------------------------------------------------- generator
 
 #ifdef ORBIDUO_MAKE_DATA
-// The build's makers of data files, run again into a fresh folder, write the
-// same bytes as the build did: nothing in them depends on time, chance or
+// The build's makers of data files and icons, run again into a fresh folder,
+// write the same bytes as the build did: nothing in them depends on time, chance or
 // stray memory. In a cross build the generator run here is the target's own,
 // under the emulator, and the build's files came from the build machine's
 // copy: the same bytes show that they do not depend on the machine either.
@@ -411,10 +411,11 @@ TEST(generator, makes_the_same_bytes_every_time)
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string game_dir = ORBIDUO_GAME_DIR, licence = ORBIDUO_TEXT_FONT_LICENCE;
     const std::string licence_name = fs::path(licence).filename().string();
-    const struct {
+    struct maker {
         std::string command;
         std::vector<std::pair<std::string, std::string>> made;  // file in the fresh folder, the build's copy
-    } makers[] = {
+    };
+    std::vector<maker> makers = {
         {std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
          {{"ball.bmp", game_dir + "/ball.bmp"},
           {"bg.jpg", game_dir + "/bg.jpg"},
@@ -424,6 +425,14 @@ TEST(generator, makes_the_same_bytes_every_time)
         {std::string(ORBIDUO_MAKE_TEXT_FONT) + " '" + folder + "/b.ttf' '" + folder + "/" + licence_name + "'",
          {{"b.ttf", game_dir + "/b.ttf"}, {licence_name, licence}}},
     };
+#ifdef ORBIDUO_MAKE_ICON
+    for (const int size : {ORBIDUO_ICON_SIZES}) {
+        const std::string name = "icon-" + std::to_string(size) + ".png", side = std::to_string(size);
+        makers.push_back({std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_ICON + "' " + side + " '" + folder + "/" +
+                              name + "'",
+                          {{name, std::string(ORBIDUO_ICON_DIR) + "/" + side + "x" + side + "/apps/orbiduo.png"}}});
+    }
+#endif
     for (const auto& maker : makers) {
         EXPECT_EQ(std::system(maker.command.c_str()), 0) << maker.command;
         for (const auto& [name, built_path] : maker.made) {
