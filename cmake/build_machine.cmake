@@ -46,7 +46,7 @@ foreach(pair ${build_machine_tools})
   list(APPEND tool_files ${build_machine_dir}/${folder}/${tool})
 endforeach()
 set(keep_out CC CXX CPPFLAGS CFLAGS CXXFLAGS LDFLAGS PKG_CONFIG PKG_CONFIG_PATH PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
-  CMAKE_TOOLCHAIN_FILE DEB_HOST_ARCH)
+  CMAKE_TOOLCHAIN_FILE)
 list(TRANSFORM keep_out PREPEND --unset=)
 ExternalProject_Add(orbiduo_build_machine
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
@@ -60,8 +60,7 @@ ExternalProject_Add(orbiduo_build_machine
   # The inner build knows when its programs are out of date; they are
   # relinked, and what they make is made again, only when their sources change.
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${tool_files}
-  STEP_TARGETS build)
+  BUILD_BYPRODUCTS ${tool_files})
 foreach(pair ${build_machine_tools})
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 tool)
