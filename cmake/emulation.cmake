@@ -4,9 +4,10 @@
 # factor: ctest's TIMEOUT of each test and the limits the test programs and
 # scripts keep themselves (the test programs are built with it, the scripts
 # read it from their environment). It is 1 in a native build; under qemu-user
-# the game's code runs about 5 to 20 times slower than natively, so a build
-# with an emulator takes 20 unless told otherwise. No limit is set anywhere
-# else for emulation: a native limit holds as it is.
+# the game's code runs many times slower (the music generator took 2.2 s
+# natively and 1 to 2.5 minutes under qemu-s390x on a busy machine), so a
+# build with an emulator takes 20 unless told otherwise. No limit is set
+# anywhere else for emulation: a native limit holds as it is.
 # ORBIDUO_EMULATOR is the emulator's command line as shell words, empty in a
 # native build: what a test puts before a program of the build it starts.
 
