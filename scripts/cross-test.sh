@@ -53,9 +53,10 @@ T0=$(now)
 T=$T0
 took() { printf 'cross-test: %-28s %7.1f s\n' "$1" "$((($(now) - T) / 100000))e-1"; T=$(now); }
 
+[ "$(id -u)" -eq 0 ] || { echo "cross-test: needs root (dpkg --add-architecture, apt-get)" >&2; exit 2; }
 source "$ROOT/scripts/setup.sh" lists
 if [ "$(dpkg --print-architecture)" != "$ARCH" ] && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
-  ${SUDO:-} dpkg --add-architecture "$ARCH"
+  dpkg --add-architecture "$ARCH"
 fi
 # The build machine's own: compiler, cmake, the fonts and Python the text face
 # is made with, and the libraries the native generators and solver build with;
