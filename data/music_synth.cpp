@@ -440,11 +440,19 @@ std::vector<std::int16_t> to_pcm16(const loop_track& t, double rms_target, doubl
 {
     const levels m = measure(t);
     const double scale = std::min(rms_target / m.rms, peak_limit / m.peak);
+    // One sample's step in 16-bit units, cut to 29 significant bits: a float
+    // sample (24 bits) times it is then exact in a double, so every product
+    // and its rounding come out alike on every machine, also where the
+    // arithmetic runs with extra precision (the x87 unit of 32-bit x86).
+    int exponent = 0;
+    const double mantissa = std::frexp(scale * 32767.0, &exponent);
+    const double step = std::ldexp(std::nearbyint(std::ldexp(mantissa, 29)), exponent - 29);
     std::vector<std::int16_t> out;
     out.reserve(t.frames() * 2);
     for (std::size_t i = 0; i < t.frames(); ++i) {
         for (float v : {t.left[i], t.right[i]}) {
-            const long q = std::lround(std::clamp(v * scale, -1.0, 1.0) * 32767.0);
+            const double exact = static_cast<double>(v) * step;
+            const long q = std::lround(std::clamp(exact, -32767.0, 32767.0));
             out.push_back(static_cast<std::int16_t>(q));
         }
     }

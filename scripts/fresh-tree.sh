@@ -8,6 +8,9 @@
 #   FRESH_TREE_CACHE=DIR   keeps downloaded packages in DIR/SUITE between runs
 #                          (/var/cache/orbiduo-fresh-tree by default; empty: no cache)
 #   FRESH_TREE_KEEP=1      leaves the tree in place at the end and prints where
+#   FRESH_TREE_SECURITY=0  leaves the security suite out: for a foreign architecture
+#                          whose security updates the mirror does not serve, the
+#                          machine's packages must be of the versions it does serve
 # The tree gets the apt sources of this machine only, rewritten for SUITE, its
 # updates and its security suites. It holds HEAD as committed (git archive), not
 # the work tree. Its mounts and the tree itself go away on every way out.
@@ -88,7 +91,7 @@ APT_LINES=()
 for s in "${SOURCES[@]}"; do
   read -r kind uri comps <<<"$s"
   if [ "$kind" = security ]; then
-    APT_LINES+=("deb $uri $SUITE-security $comps")
+    [ "${FRESH_TREE_SECURITY:-1}" = 0 ] || APT_LINES+=("deb $uri $SUITE-security $comps")
   else
     APT_LINES+=("deb $uri $SUITE $comps" "deb $uri $SUITE-updates $comps")
   fi

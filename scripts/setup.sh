@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test|package|package-check   (sourced by play.sh, test.sh, package.sh and tests/package/)
+# Usage: scripts/setup.sh play|test|package|package-check|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh and tests/package/;
+#        "lists" installs nothing and only gives the lists and functions)
 set -euo pipefail
 
+# The libraries the game and its generators are built with, and those the
+# tests are built with: a cross build installs them for its target too
+# (scripts/cross-test.sh).
+LIBRARY_PACKAGES=(libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libstb-dev)
+TEST_LIBRARY_PACKAGES=(libgtest-dev libbenchmark-dev)
 # Building and playing.
 PLAY_PACKAGES=(
   cmake g++ make pkg-config
-  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev
-  libstb-dev fonts-comfortaa fonts-paratype python3-fonttools
+  "${LIBRARY_PACKAGES[@]}" fonts-comfortaa fonts-paratype python3-fonttools
 )
 # Playing the built game in a real X server, driven by xdotool and seen
 # through screenshots.
@@ -15,7 +20,7 @@ X_SERVER_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick)
 # The tests, their Wayland compositor, the benchmarks (with the window manager
 # the Xvfb frame script runs) and the install checks.
 TEST_PACKAGES=(
-  "${X_SERVER_PACKAGES[@]}" libgtest-dev libbenchmark-dev valgrind weston
+  "${X_SERVER_PACKAGES[@]}" "${TEST_LIBRARY_PACKAGES[@]}" valgrind weston
   desktop-file-utils libglib2.0-bin appstream man-db
   openbox
 )
@@ -59,5 +64,6 @@ case "${1:-play}" in
   test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
   package) orbiduo_install_packages "${PACKAGE_PACKAGES[@]}" ;;
   package-check) orbiduo_install_packages "${PACKAGE_CHECK_PACKAGES[@]}" ;;
-  *) echo "usage: scripts/setup.sh play|test|package|package-check" >&2; exit 2 ;;
+  lists) ;;
+  *) echo "usage: scripts/setup.sh play|test|package|package-check|lists" >&2; exit 2 ;;
 esac

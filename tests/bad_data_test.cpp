@@ -158,6 +158,8 @@ run_result run_capturing(const fs::path& dir)
 // good ball picture.
 class ball_finder {
 public:
+    // With red and blue traded, for a picture the loader reads so.
+    explicit ball_finder(bool red_blue_swapped = false) : swapped_(red_blue_swapped) {}
     std::vector<std::pair<int, int>> find(SDL_Surface* screen)
     {
         if (pixels_.empty())
@@ -176,6 +178,7 @@ private:
         harness::rgb c;
     };
     std::vector<dot> pixels_;
+    bool swapped_;
 
     void learn()
     {
@@ -186,7 +189,7 @@ private:
             for (int dx = 0; dx < picture->w; ++dx) {
                 const harness::rgb c = harness::pixel(picture, dx, dy);
                 if (c != key)
-                    pixels_.push_back({dx, dy, c});
+                    pixels_.push_back({dx, dy, swapped_ ? harness::rgb{c.b, c.g, c.r} : c});
             }
         SDL_FreeSurface(picture);
         // The middle first: most places fail at once.
@@ -236,7 +239,7 @@ protected:
     void SetUp() override
     {
         std::signal(SIGALRM, on_watchdog);
-        alarm(limit_s_);
+        alarm(limit_s_ * ORBIDUO_TIME_SCALE);  // stretched under an emulator
     }
     void TearDown() override { alarm(0); }
 
@@ -388,7 +391,10 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
     queue(8, harness::mouse_down(SDL_BUTTON_LEFT));
     bool title_shown = false, heading_shown = false;
     places after_play;
-    ball_finder balls;
+    // SDL_image 1.2 reads a BMP whose header length it does not know with the
+    // colour masks of a little-endian machine: on a big-endian one the ball
+    // comes out with its red and blue traded.
+    ball_finder balls(SDL_BYTEORDER == SDL_BIG_ENDIAN && c.how == spoil::bmp_header_size);
     harness::on_flip([&](int flip, SDL_Surface* screen) {
         if (flip == 0) {
             title_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36, "Click to start!",

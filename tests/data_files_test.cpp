@@ -23,6 +23,7 @@
 #include "draw.h"
 #include "globals.h"
 #include "game_folder.h"
+#include "harness/pixel_value.h"
 #include "picture_file.h"
 
 namespace {
@@ -179,11 +180,7 @@ colour pixel_of(SDL_Surface* s, int x, int y)
 {
     if (SDL_MUSTLOCK(s))
         SDL_LockSurface(s);
-    const Uint8 bpp = s->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
-    Uint32 v = 0;
-    for (int i = 0; i < bpp; ++i)
-        v |= static_cast<Uint32>(p[i]) << (8 * i);  // little-endian, as on every machine the game is built for
+    const Uint32 v = harness::pixel_value(s, x, y);
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
     Uint8 r, g, b;
@@ -402,9 +399,11 @@ TEST_F(pictures, walls_differ_in_colour_from_the_background)
 // ---------------------------------------------------------------- generator
 
 #ifdef ORBIDUO_MAKE_DATA
-// The build's makers of data files, run again into a fresh folder, write the
-// same bytes as the build did: nothing in them depends on time, chance or
-// stray memory.
+// The build's makers of data files and icons, run again into a fresh folder,
+// write the same bytes as the build did: nothing in them depends on time, chance or
+// stray memory. In a cross build the generator run here is the target's own,
+// under the emulator, and the build's files came from the build machine's
+// copy: the same bytes show that they do not depend on the machine either.
 TEST(generator, makes_the_same_bytes_every_time)
 {
     namespace fs = std::filesystem;
@@ -412,11 +411,12 @@ TEST(generator, makes_the_same_bytes_every_time)
     ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string game_dir = ORBIDUO_GAME_DIR, licence = ORBIDUO_TEXT_FONT_LICENCE;
     const std::string licence_name = fs::path(licence).filename().string();
-    const struct {
+    struct maker {
         std::string command;
         std::vector<std::pair<std::string, std::string>> made;  // file in the fresh folder, the build's copy
-    } makers[] = {
-        {std::string("'") + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
+    };
+    std::vector<maker> makers = {
+        {std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_DATA + "' '" + folder + "'",
          {{"ball.bmp", game_dir + "/ball.bmp"},
           {"bg.jpg", game_dir + "/bg.jpg"},
           {"wall.jpg", game_dir + "/wall.jpg"},
@@ -425,6 +425,14 @@ TEST(generator, makes_the_same_bytes_every_time)
         {std::string(ORBIDUO_MAKE_TEXT_FONT) + " '" + folder + "/b.ttf' '" + folder + "/" + licence_name + "'",
          {{"b.ttf", game_dir + "/b.ttf"}, {licence_name, licence}}},
     };
+#ifdef ORBIDUO_MAKE_ICON
+    for (const int size : {ORBIDUO_ICON_SIZES}) {
+        const std::string name = "icon-" + std::to_string(size) + ".png", side = std::to_string(size);
+        makers.push_back({std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_ICON + "' " + side + " '" + folder + "/" +
+                              name + "'",
+                          {{name, std::string(ORBIDUO_ICON_DIR) + "/" + side + "x" + side + "/apps/orbiduo.png"}}});
+    }
+#endif
     for (const auto& maker : makers) {
         EXPECT_EQ(std::system(maker.command.c_str()), 0) << maker.command;
         for (const auto& [name, built_path] : maker.made) {

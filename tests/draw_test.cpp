@@ -12,6 +12,7 @@
 #include "draw.h"
 #include "globals.h"
 #include "harness.h"
+#include "pixel_value.h"
 
 namespace {
 
@@ -62,14 +63,9 @@ protected:
 std::string write_test_bmp(const std::string& dir)
 {
     SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 3, 1, 24, 0xFF, 0xFF00, 0xFF0000, 0);
-    Uint8* p = static_cast<Uint8*>(s->pixels);
     const Uint8 colours[3][3] = {{0, 255, 255}, {0, 254, 255}, {255, 0, 0}};
-    for (int i = 0; i < 3; ++i) {
-        const Uint32 v = SDL_MapRGB(s->format, colours[i][0], colours[i][1], colours[i][2]);
-        p[i * 3] = v & 0xFF;
-        p[i * 3 + 1] = (v >> 8) & 0xFF;
-        p[i * 3 + 2] = (v >> 16) & 0xFF;
-    }
+    for (int i = 0; i < 3; ++i)
+        harness::set_pixel_value(s, i, 0, SDL_MapRGB(s->format, colours[i][0], colours[i][1], colours[i][2]));
     const std::string path = dir + "/keyed.bmp";
     SDL_SaveBMP(s, path.c_str());
     SDL_FreeSurface(s);

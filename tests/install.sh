@@ -8,6 +8,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake=$1
 build=$2
 version=$3
+# In a cross build the game runs through its emulator (ORBIDUO_EMULATOR, shell
+# words): the emulator is then the process, and the game its first argument.
+read -r -a emulator <<<"${ORBIDUO_EMULATOR:-}"
+# Every wait for the game stretches by the emulation's factor.
+tries=$((100 * ${ORBIDUO_TIME_SCALE:-1}))
 
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 
@@ -18,7 +23,7 @@ running=  # the game process started last, until it is stopped
 manifest=$build/install_manifest.txt
 [ ! -e "$manifest" ] || cp -p "$manifest" "$tmp/manifest.saved"
 cleanup() {
-    if [ -n "$running" ] && [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$games" ]; then
+    if [ -n "$running" ] && [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$runner" ]; then
         kill -KILL "$running" || true
     fi
     if [ -e "$tmp/manifest.saved" ]; then
@@ -38,6 +43,8 @@ fail() {
 # must quote the prefix, not split or expand it.
 prefix="$tmp/it's a \$pace/usr"
 games=$prefix/lib/games/orbiduo/orbiduo
+runner=$games
+[ ${#emulator[@]} -eq 0 ] || runner=$(readlink -f "$(command -v "${emulator[0]}")")
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; fail "cmake --install --prefix"; }
 
 # --- The installed tree.
@@ -68,6 +75,13 @@ grep -q '^ParaType Ltd grants you the right to use, copy, modify the fonts' "$do
 [ -x "$launcher" ] || fail "no executable launcher at $launcher"
 [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"
 sh -n "$launcher" || fail "the launcher does not parse"
+if [ ${#emulator[@]} -gt 0 ]; then
+    # The launcher cannot exec a game of another machine by itself: in this
+    # test's own install its last line starts the game through the emulator,
+    # and the rest of it stays as installed.
+    grep -q '^exec "$prefix/' "$launcher" || fail "the launcher does not end by starting the game"
+    sed -i "s|^exec \"\$prefix/|exec ${emulator[*]} \"\$prefix/|" "$launcher"
+fi
 
 desktops=("$prefix"/share/applications/*.desktop)
 [ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] || fail "not one menu entry: ${desktops[*]}"
@@ -135,7 +149,7 @@ fonts_open() {
 # A warning on its stderr file already tells that it went wrong.
 wait_started() {
     local pid=$1 err=$2
-    for _ in $(seq 100); do
+    for _ in $(seq "$tries"); do
         alive "$pid" && [ ! -s "$err" ] || return 1
         fonts_open "$pid" && { sleep 0.5; alive "$pid"; return; }
         sleep 0.1
@@ -147,10 +161,10 @@ wait_started() {
 check_running() {
     local label=$1 pid=$2
     shift 2
-    [ "$(readlink "/proc/$pid/exe")" = "$games" ] || fail "$label: the process is $(readlink "/proc/$pid/exe"), not $games"
+    [ "$(readlink "/proc/$pid/exe")" = "$runner" ] || fail "$label: the process is $(readlink "/proc/$pid/exe"), not $runner"
     [ "$(readlink "/proc/$pid/cwd")" = "$data" ] || fail "$label: the game runs in $(readlink "/proc/$pid/cwd"), not $data"
     local want got
-    want=$(printf '%s\n' "$games" "$@")
+    want=$(printf '%s\n' "${emulator[@]}" "$games" "$@")
     got=$(tr '\0' '\n' <"/proc/$pid/cmdline")
     [ "$got" = "$want" ] || fail "$label: command line '$got', not '$want'"
 }
@@ -203,9 +217,10 @@ run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhe
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
 gio launch "$desktop" >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
-for _ in $(seq 100); do
+for _ in $(seq "$tries"); do
     for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/exe" 2>/dev/null)" = "$games" ] && pid=${p#/proc/} && break 2
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$runner" ] && { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qxF "$games" &&
+            pid=${p#/proc/} && break 2
     done
     sleep 0.1
 done
@@ -220,9 +235,9 @@ echo "ok: menu entry"
 
 # The same executable started here without the launcher cannot find its
 # files and says so: the silence above is the game having found them.
-"$games" >/dev/null 2>"$tmp/bare.err" &
+"${emulator[@]}" "$games" >/dev/null 2>"$tmp/bare.err" &
 running=$!
-for _ in $(seq 100); do
+for _ in $(seq "$tries"); do
     grep -q 'cannot load ball.bmp' "$tmp/bare.err" && break
     sleep 0.1
 done

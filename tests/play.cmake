@@ -24,7 +24,9 @@ if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
   else()
     add_test(NAME long_run COMMAND long_run 10 10000)
     find_program(VALGRIND valgrind)
-    if(VALGRIND)
+    # Valgrind runs programs of its own machine's instruction set only: a
+    # program that runs under an emulator is left to the sanitizers.
+    if(VALGRIND AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
       add_test(NAME long_run_valgrind COMMAND ${VALGRIND} --error-exitcode=3 --leak-check=full
                --errors-for-leak-kinds=definite --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp
                $<TARGET_FILE:long_run> 1 200 0)

@@ -16,6 +16,7 @@
 #include "data_file.h"
 #include "globals.h"
 #include "main.h"
+#include "pixel_value.h"
 
 extern "C" {
 int __real_SDL_Flip(SDL_Surface* screen);
@@ -162,17 +163,8 @@ int run_game(const std::string& dir)
 
 rgb pixel(SDL_Surface* surface, int x, int y)
 {
-    const int bpp = surface->format->BytesPerPixel;
-    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
-    Uint32 value = 0;
-    switch (bpp) {
-    case 1: value = *p; break;
-    case 2: value = *reinterpret_cast<const Uint16*>(p); break;
-    case 4: value = *reinterpret_cast<const Uint32*>(p); break;
-    default: value = static_cast<Uint32>(p[0] | p[1] << 8 | p[2] << 16); break;
-    }
     rgb c;
-    SDL_GetRGB(value, surface->format, &c.r, &c.g, &c.b);
+    SDL_GetRGB(pixel_value(surface, x, y), surface->format, &c.r, &c.g, &c.b);
     return c;
 }
 

@@ -11,6 +11,12 @@ GAME_PID=""
 ON_WESTON=""
 # What the game's environment adds to choose its display (set by weston_start).
 GAME_ENV=()
+# In a cross build the game runs through its emulator (ORBIDUO_EMULATOR, shell
+# words), and every wait below lasts ORBIDUO_TIME_SCALE times as long.
+read -r -a EMULATOR <<<"${ORBIDUO_EMULATOR:-}"
+TIME_SCALE=${ORBIDUO_TIME_SCALE:-1}
+# The number of tries of a wait of n tries, stretched by that factor.
+tries() { seq $(($1 * TIME_SCALE)); }
 SHOTS_DIR=${SHOTS_DIR:-}
 
 fail() {
@@ -52,7 +58,12 @@ xvfb_start() {
   shots_dir >/dev/null
   local file=$SHOTS_DIR/display
   : >"$file"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
+  # A client of the other byte order (a big-endian game under qemu) would share
+  # its pictures with the server through MIT-SHM in its own order, and the
+  # colours would come out swapped: emulated games draw through the socket.
+  local shm=()
+  [ ${#EMULATOR[@]} -eq 0 ] || shm=(-extension MIT-SHM)
+  Xvfb -displayfd 3 -screen 0 "$screen" "${shm[@]}" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 200); do
     # The number is whole once its line ends.
@@ -96,7 +107,7 @@ weston_start() {
 game_start() {
   local dir=$1
   shift
-  [ $# -gt 0 ] || set -- ./orbiduo
+  [ $# -gt 0 ] || set -- "${EMULATOR[@]}" ./orbiduo
   shots_dir >/dev/null
   (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
@@ -105,7 +116,7 @@ game_start() {
 # The game's window id, once it has one.
 game_window() {
   local w
-  for _ in $(seq 1200); do
+  for _ in $(tries 1200); do
     w=$(xdotool search --name ORBIDUO 2>/dev/null | head -n 1 || true)
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
@@ -118,7 +129,7 @@ game_window() {
 # busy machine can take many seconds to shut down.
 game_expect_exit() {
   local want=$1 status=0
-  for _ in $(seq 1200); do
+  for _ in $(tries 1200); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.05
   done
@@ -152,7 +163,7 @@ count_colour() {
 # Waits until a screenshot region shows at least N pixels of a colour.
 wait_for_colour() {
   local name=$1 region=$2 colour=$3 least=$4
-  for _ in $(seq 300); do
+  for _ in $(tries 300); do
     shot "$name"
     [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
     [ -z "$GAME_PID" ] || kill -0 "$GAME_PID" 2>/dev/null ||

@@ -29,7 +29,7 @@ ball1_top() {
 # Takes screenshots until ball 1's top row satisfies the test ($2, e.g. "-gt 0").
 wait_for_ball1() {
   local name=$1 row
-  for _ in $(seq 100); do
+  for _ in $(tries 100); do
     shot "$name"
     row=$(ball1_top "$name")
     [ "$row" "${@:2}" ] && { echo "$row"; return 0; }

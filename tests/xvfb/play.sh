@@ -43,11 +43,23 @@ done
 # the bar at y 200, so a short hold keeps them side by side.
 xdotool keydown Down
 sleep 0.25
+# A slow game (under an emulator, on a busy machine) may not have run a frame
+# of the hold yet: it goes on until ball 1 has left its start point, looked at
+# with the game stopped so that looking costs it no frames, and the release
+# comes while it is stopped.
+for _ in $(tries 100); do
+  kill -STOP "$GAME_PID"
+  shot held
+  [ "$(shot_pixel held 10 10)" != "$BALL_CENTRE" ] && break
+  kill -CONT "$GAME_PID"
+  sleep 0.05
+done
 xdotool keyup Down
+kill -CONT "$GAME_PID"
 # Once the release has reached the game the balls stand still; two pictures
 # alike show that.
 y1=-1 y2=-1
-for _ in $(seq 100); do
+for _ in $(tries 100); do
   sleep 0.2
   shot moved
   a1=$(ball_row moved 10) a2=$(ball_row moved 630)

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Builds the game for another Debian architecture and runs its tests there under qemu-user, in a fresh Debian 13 tree.
+#
+# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless | --quick]
+#   ARCH        a Debian architecture the archive serves: arm64, s390x (big-endian),
+#               i386 (which an amd64 kernel runs without an emulator), armhf, ppc64el
+#   --headless  only the tests that need no display server and no install tools
+#   --quick     the headless tests less the solver's searches, the whole-game
+#               replays and the long game: those check the game's rules, integer
+#               arithmetic on rectangles that no byte order or processor changes,
+#               and take most of the time under an emulator (CI's check of the
+#               other byte order)
+#   --release   the release of the fresh tree: trixie (Debian 13, the default)
+#               or bookworm (Debian 12)
+#   scripts/cross-test.sh --here ARCH [--headless | --quick]
+#               the same on this machine as it is, not in a fresh tree: it adds
+#               ARCH to dpkg and installs packages here, so use it in a throwaway tree
+# The fresh tree is made by scripts/fresh-tree.sh (as root, from the last
+# commit). There the build machine's compiler, libraries and tools are
+# installed with the cross toolchain (crossbuild-essential-ARCH), the -dev
+# libraries for ARCH and qemu-user, which is called directly (no binfmt
+# handler is registered). The build goes into build-ARCH/ with
+# cmake/debian-cross-toolchain.cmake; the data generators and the solver run
+# natively there (cmake/build_machine.cmake), and ctest runs the tests in
+# parallel, each stretched by the emulation's time factor. Prints how long each
+# stage took.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless | --quick]" >&2; exit 2; }
+
+if [ "${1:-}" != --here ]; then
+  suite=trixie
+  if [ "${1:-}" = --release ]; then
+    suite=${2:-}
+    shift 2 || usage
+  fi
+  [ $# -ge 1 ] || usage
+  exec bash "$ROOT/scripts/fresh-tree.sh" "$suite" bash scripts/cross-test.sh --here "$@"
+fi
+shift
+ARCH=${1:-}
+[ -n "$ARCH" ] || usage
+HEADLESS="" QUICK=""
+case "${2:-}" in
+  "") ;;
+  --headless) HEADLESS=1 ;;
+  --quick) HEADLESS=1 QUICK=1 ;;
+  *) usage ;;
+esac
+
+now() { echo "${EPOCHREALTIME/./}"; }
+T0=$(now)
+T=$T0
+took() { printf 'cross-test: %-28s %7.1f s\n' "$1" "$((($(now) - T) / 100000))e-1"; T=$(now); }
+
+[ "$(id -u)" -eq 0 ] || { echo "cross-test: needs root (dpkg --add-architecture, apt-get)" >&2; exit 2; }
+source "$ROOT/scripts/setup.sh" lists
+if [ "$(dpkg --print-architecture)" != "$ARCH" ] && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
+  dpkg --add-architecture "$ARCH"
+fi
+# The build machine's own: compiler, cmake, the fonts and Python the text face
+# is made with, and the libraries the native generators and solver build with;
+# not its SDL_mixer, whose libmad0-dev conflicts with the target's.
+packages=(dpkg-dev "crossbuild-essential-$ARCH")
+for p in "${PLAY_PACKAGES[@]}"; do
+  [ "$p" = libsdl-mixer1.2-dev ] || packages+=("$p")
+done
+# The target's: the game's libraries and the tests' (the benchmark only in the
+# full run, whose quick run of it needs it).
+for p in "${LIBRARY_PACKAGES[@]}" libgtest-dev; do packages+=("$p:$ARCH"); done
+if [ -z "$HEADLESS" ]; then
+  packages+=(libbenchmark-dev:"$ARCH")
+  # The tools the player's-view and install tests run, all the build
+  # machine's; valgrind cannot run a program of another machine.
+  for p in "${TEST_PACKAGES[@]}"; do
+    case " ${TEST_LIBRARY_PACKAGES[*]} valgrind " in *" $p "*) continue ;; esac
+    packages+=("$p")
+  done
+fi
+# An amd64 kernel runs i386 programs itself; everything else runs under qemu-user.
+case "$(dpkg --print-architecture):$ARCH" in
+  amd64:i386) ;;
+  *) packages+=(qemu-user) ;;
+esac
+orbiduo_install_packages "${packages[@]}"
+took "packages for $ARCH"
+triplet=$(dpkg-architecture -a"$ARCH" -qDEB_HOST_GNU_TYPE)
+
+build=$ROOT/build-$ARCH
+cmake -S "$ROOT" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/debian-cross-toolchain.cmake" \
+  -DORBIDUO_CROSS_ARCH="$ARCH" -DORBIDUO_TESTS=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+took "build for $ARCH ($triplet)"
+
+tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
+if [ -n "$QUICK" ]; then
+  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*)$')
+elif [ -n "$HEADLESS" ]; then
+  # The player's-view tests need an X server, the install test the desktop's tools.
+  tests+=(-E '^(xvfb_.*|install)$')
+fi
+status=0
+"${tests[@]}" || status=$?
+took "tests for $ARCH${QUICK:+, quick}${HEADLESS:+, headless}"
+T=$T0
+took total
+exit "$status"
