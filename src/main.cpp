@@ -16,6 +16,7 @@
 #include "play.h"
 #include "report.h"
 #include "screens.h"
+#include "still_picture.h"
 
 namespace {
 
@@ -53,6 +54,23 @@ bool shows_nothing()
     if (SDL_VideoDriverName(name, sizeof name) == nullptr)
         return false;
     return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+// On X11, SDL2 presents the picture through an OpenGL renderer onto a window
+// surface that is itself an OpenGL texture. Without a GPU that is Mesa's
+// software OpenGL, whose libraries (LLVM among them) take most of start-up to
+// load and whose flip is slower than SDL's own software renderer drawing
+// straight into the window. The two settings go together: either alone still
+// loads OpenGL. A value the user set stands. Asked once SDL knows its video
+// driver: on Wayland SDL2 needs EGL for its window whatever it is told, so
+// it is left its defaults there.
+void present_without_opengl_on_x11()
+{
+    char name[32] = "";
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr || std::strcmp(name, "x11") != 0)
+        return;
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
 bool is_left_click(const SDL_Event& event)
@@ -141,6 +159,7 @@ extern "C" int SDL_main(int argc, char** args)
     // start says just why.
     const std::string sound_fault = audio ? "" : Mix_GetError();
     TTF_Init();
+    present_without_opengl_on_x11();
     screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
     if (screen == nullptr || shows_nothing()) {
         if (screen == nullptr)
@@ -178,6 +197,7 @@ extern "C" int SDL_main(int argc, char** args)
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     Mix_CloseAudio();
+    free_still_picture();
     SDL_FreeSurface(ball);
     SDL_FreeSurface(wall_text);
     SDL_FreeSurface(bg);

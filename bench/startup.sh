@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Times the built game's start-up, from the exec to its first title picture, in a real X server or on Wayland, two environments in alternating turns.
+#
+# Usage: bench/startup.sh <build folder> [runs of each]
+#   runs                      start-ups of each environment (30 by default)
+#   STARTUP_A, STARTUP_B      what each environment adds to the game's, as
+#                             VAR=value words (both empty by default; set B to
+#                             compare, e.g. STARTUP_B="SDL_RENDER_DRIVER=opengl")
+#   XVFB_SCREEN=WxHxD         the X screen (640x480x24 by default)
+#   STARTUP_ON=openbox|none|weston
+#                             openbox by default; none is a bare X server;
+#                             weston plays on its Wayland socket inside Xvfb
+# Each turn starts the game once with A and once with B, in swapped order
+# every other turn, so both see the same load; the ratio B/A is taken turn
+# by turn. Also says which OpenGL libraries each environment loaded.
+# Prints one block of figures. Nothing here passes or fails on a time.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
+
+BUILD=$(cd "${1:?usage: startup.sh <build folder> [runs]}" && pwd)
+RUNS=${2:-30}
+SCREEN=${XVFB_SCREEN:-640x480x24}
+ON=${STARTUP_ON:-openbox}
+GAME_DIR=$BUILD/game
+SHIM=$BUILD/bench/frametrace.so
+read -r -a ENV_A <<<"${STARTUP_A:-}"
+read -r -a ENV_B <<<"${STARTUP_B:-}"
+[ -x "$GAME_DIR/orbiduo" ] || { echo "no game in $GAME_DIR; build first" >&2; exit 2; }
+[ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
+case "$ON" in
+  openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test" >&2; exit 2; } ;;
+  none | weston) ;;
+  *) echo "STARTUP_ON is openbox, none or weston, not $ON" >&2; exit 2 ;;
+esac
+
+WORK=$(mktemp -d)
+SHOTS_DIR=$WORK
+WM_PID=""
+finish() {
+  # Only what this script started, by its pid.
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+  xvfb_stop
+  rm -rf "$WORK"
+}
+trap finish EXIT
+die() { echo "startup: $*" >&2; exit 1; }
+
+xvfb_start "$SCREEN"
+case "$ON" in
+  openbox)
+    XDG_CACHE_HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_DATA_HOME=$WORK openbox --sm-disable >"$WORK/wm.err" 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 200); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      kill -0 "$WM_PID" 2>/dev/null || die "openbox exited: $(cat "$WORK/wm.err")"
+      sleep 0.05
+    done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start managing"
+    ;;
+  weston) weston_start ;;
+esac
+
+# One start-up with the given environment words: prints its milliseconds and
+# the OpenGL libraries it mapped ("-" for none).
+one_start() {
+  local trace=$WORK/trace.txt t0 first="" gl
+  rm -f "$trace"
+  (
+    cd "$GAME_DIR"
+    echo "${EPOCHREALTIME/./}" >"$WORK/t0"
+    exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "$@" LD_PRELOAD="$SHIM" \
+      FRAMETRACE_LOG="$trace" ./orbiduo 2>"$WORK/game.err"
+  ) &
+  GAME_PID=$!
+  # A start-up that has not shown its title within 60 s is reported as stuck.
+  for _ in $(seq 1200); do
+    [ -f "$trace" ] && first=$(awk '/^R/ { print $2; exit }' "$trace")
+    [ -n "$first" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || die "the game exited during start-up: $(tail -n 3 "$WORK/game.err")"
+    sleep 0.01
+  done
+  [ -n "$first" ] || die "no title picture within 60 s"
+  gl=$(grep -oE '/lib(GL|GLX|EGL|GLESv2)[^/ ]*\.so[.0-9]*$|/[^/ ]*_dri\.so$' "/proc/$GAME_PID/maps" 2>/dev/null |
+    xargs -rn1 basename | sort -u | paste -sd, || true)
+  # The title screen leaves on a quit request only by way of the end screen,
+  # which ignores it: the game is ended outright.
+  kill -9 "$GAME_PID" 2>/dev/null || true
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=""
+  t0=$(cat "$WORK/t0")
+  echo "$(((first - t0) / 10))e-2 ${gl:--}"
+}
+
+: >"$WORK/a" && : >"$WORK/b"
+for turn in $(seq "$RUNS"); do
+  if [ $((turn % 2)) -eq 1 ]; then
+    one_start "${ENV_A[@]}" >>"$WORK/a"
+    one_start "${ENV_B[@]}" >>"$WORK/b"
+  else
+    one_start "${ENV_B[@]}" >>"$WORK/b"
+    one_start "${ENV_A[@]}" >>"$WORK/a"
+  fi
+done
+
+echo "start-up to the first title picture, screen $SCREEN on $ON, $RUNS runs of each in turns (load $(cut -d' ' -f1-3 /proc/loadavg))"
+paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="${STARTUP_B:-(as built)}" '
+  function sorted_at(v, n, q,    i, j, t, s) {
+    for (i = 1; i <= n; i++) s[i] = v[i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
+    return s[int(q * (n - 1) + 1.5)]
+  }
+  { n++; ta[n] = $1; tb[n] = $3; r[n] = $3 / $1; gla[$2]++; glb[$4]++ }
+  END {
+    printf "  A %s\n    median %.0f ms, middle half %.0f-%.0f, all %.0f-%.0f\n", a,
+      sorted_at(ta, n, 0.5), sorted_at(ta, n, 0.25), sorted_at(ta, n, 0.75), sorted_at(ta, n, 0), sorted_at(ta, n, 1)
+    for (g in gla) printf "    OpenGL libraries mapped: %s (%d runs)\n", g, gla[g]
+    printf "  B %s\n    median %.0f ms, middle half %.0f-%.0f, all %.0f-%.0f\n", b,
+      sorted_at(tb, n, 0.5), sorted_at(tb, n, 0.25), sorted_at(tb, n, 0.75), sorted_at(tb, n, 0), sorted_at(tb, n, 1)
+    for (g in glb) printf "    OpenGL libraries mapped: %s (%d runs)\n", g, glb[g]
+    printf "  B / A in turns: median %.2f, middle half %.2f-%.2f, all %.2f-%.2f\n",
+      sorted_at(r, n, 0.5), sorted_at(r, n, 0.25), sorted_at(r, n, 0.75), sorted_at(r, n, 0), sorted_at(r, n, 1)
+  }'
