@@ -89,7 +89,9 @@ one_start() {
   wait "$GAME_PID" 2>/dev/null || true
   GAME_PID=""
   t0=$(cat "$WORK/t0")
-  echo "$(((first - t0) / 10))e-2 ${gl:--}"
+  # With the milliseconds SDL_Init and SDL_SetVideoMode took.
+  echo "$(((first - t0) / 10))e-2 ${gl:--} $(awk '$1 == "S" && ($2 == "SDL_Init" || $2 == "SDL_SetVideoMode") {
+    printf "%.1f ", ($4 - $3) / 1e6 }' "$trace")"
 }
 
 : >"$WORK/a" && : >"$WORK/b"
@@ -110,13 +112,19 @@ paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="${ST
     for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
     return s[int(q * (n - 1) + 1.5)]
   }
-  { n++; ta[n] = $1; tb[n] = $3; r[n] = $3 / $1; gla[$2]++; glb[$4]++ }
+  function spread(v, n) {
+    return sprintf("median %.0f ms, middle half %.0f-%.0f, all %.0f-%.0f", sorted_at(v, n, 0.5),
+                   sorted_at(v, n, 0.25), sorted_at(v, n, 0.75), sorted_at(v, n, 0), sorted_at(v, n, 1))
+  }
+  function medians(init, mode, n) {
+    return sprintf("median %.1f ms in SDL_Init, %.0f ms in SDL_SetVideoMode", sorted_at(init, n, 0.5), sorted_at(mode, n, 0.5))
+  }
+  # Each line: A ms, A libraries, its SDL_Init and SDL_SetVideoMode ms, then the same of B.
+  { n++; ta[n] = $1; ia[n] = $3; ma[n] = $4; tb[n] = $5; ib[n] = $7; mb[n] = $8; r[n] = $5 / $1; gla[$2]++; glb[$6]++ }
   END {
-    printf "  A %s\n    median %.0f ms, middle half %.0f-%.0f, all %.0f-%.0f\n", a,
-      sorted_at(ta, n, 0.5), sorted_at(ta, n, 0.25), sorted_at(ta, n, 0.75), sorted_at(ta, n, 0), sorted_at(ta, n, 1)
+    printf "  A %s\n    %s\n    %s\n", a, spread(ta, n), medians(ia, ma, n)
     for (g in gla) printf "    OpenGL libraries mapped: %s (%d runs)\n", g, gla[g]
-    printf "  B %s\n    median %.0f ms, middle half %.0f-%.0f, all %.0f-%.0f\n", b,
-      sorted_at(tb, n, 0.5), sorted_at(tb, n, 0.25), sorted_at(tb, n, 0.75), sorted_at(tb, n, 0), sorted_at(tb, n, 1)
+    printf "  B %s\n    %s\n    %s\n", b, spread(tb, n), medians(ib, mb, n)
     for (g in glb) printf "    OpenGL libraries mapped: %s (%d runs)\n", g, glb[g]
     printf "  B / A in turns: median %.2f, middle half %.2f-%.2f, all %.2f-%.2f\n",
       sorted_at(r, n, 0.5), sorted_at(r, n, 0.25), sorted_at(r, n, 0.75), sorted_at(r, n, 0), sorted_at(r, n, 1)

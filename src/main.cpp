@@ -1,6 +1,9 @@
 // The game's entry function: start-up, the title screen, play, the end screen and shutdown.
 #include "main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -71,6 +74,42 @@ void present_without_opengl_on_x11()
         return;
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// SDL_Init has libdbus look for the session bus. Where none is named and
+// none listens at the runtime folder's usual place, libdbus forks a child to
+// run "dbus-launch --autolaunch" for the X display, from its own folder or
+// else from the PATH. With no dbus-launch to run, that child can only fail,
+// and forking a process of this size costs start-up a few milliseconds, far
+// more on a busy machine. Only then is the bus said to be off, by an address
+// libdbus turns down at once; wherever a bus could be found, it is looked for
+// as always.
+bool no_session_bus_to_find()
+{
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* display = std::getenv("DISPLAY");
+    if ((named != nullptr && *named != '\0') || display == nullptr || *display == '\0')
+        return false;
+    struct stat socket_file;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && stat((std::string(runtime) + "/bus").c_str(), &socket_file) == 0)
+        return false;
+    if (executable("/usr/bin/dbus-launch"))
+        return false;
+    // Searched as execvp searches, the system's default path when PATH is unset.
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+    for (std::string::size_type start = 0, end; start <= folders.size(); start = end + 1) {
+        end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (executable(folder + "/dbus-launch"))
+            return false;
+    }
+    return true;
 }
 
 bool is_left_click(const SDL_Event& event)
@@ -150,6 +189,8 @@ extern "C" int SDL_main(int argc, char** args)
     // (about 5 ms a flip against 2), and on a screen larger than the picture it
     // blurs the hard-edged text and artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    if (no_session_bus_to_find())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // A warning written to a pipe whose reader has gone must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_Init(SDL_INIT_EVERYTHING);
