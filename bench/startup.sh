@@ -6,6 +6,8 @@
 #   STARTUP_A, STARTUP_B      what each environment adds to the game's, as
 #                             VAR=value words (both empty by default; set B to
 #                             compare, e.g. STARTUP_B="SDL_RENDER_DRIVER=opengl")
+#   STARTUP_B_BUILD=folder    B starts the game of another build folder (one
+#                             of an earlier commit, say) instead
 #   XVFB_SCREEN=WxHxD         the X screen (640x480x24 by default)
 #   STARTUP_ON=openbox|none|weston
 #                             openbox by default; none is a bare X server;
@@ -22,10 +24,14 @@ RUNS=${2:-30}
 SCREEN=${XVFB_SCREEN:-640x480x24}
 ON=${STARTUP_ON:-openbox}
 GAME_DIR=$BUILD/game
+GAME_DIR_B=$GAME_DIR
+[ -z "${STARTUP_B_BUILD:-}" ] || GAME_DIR_B=$(cd "$STARTUP_B_BUILD/game" && pwd)
 SHIM=$BUILD/bench/frametrace.so
 read -r -a ENV_A <<<"${STARTUP_A:-}"
 read -r -a ENV_B <<<"${STARTUP_B:-}"
-[ -x "$GAME_DIR/orbiduo" ] || { echo "no game in $GAME_DIR; build first" >&2; exit 2; }
+for dir in "$GAME_DIR" "$GAME_DIR_B"; do
+  [ -x "$dir/orbiduo" ] || { echo "no game in $dir; build first" >&2; exit 2; }
+done
 [ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
 case "$ON" in
   openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test" >&2; exit 2; } ;;
@@ -61,13 +67,14 @@ case "$ON" in
   weston) weston_start ;;
 esac
 
-# One start-up with the given environment words: prints its milliseconds and
-# the OpenGL libraries it mapped ("-" for none).
+# One start-up of the game in a folder with the given environment words:
+# prints its milliseconds and the OpenGL libraries it mapped ("-" for none).
 one_start() {
-  local trace=$WORK/trace.txt t0 first="" gl
+  local dir=$1 trace=$WORK/trace.txt t0 first="" gl
+  shift
   rm -f "$trace"
   (
-    cd "$GAME_DIR"
+    cd "$dir"
     echo "${EPOCHREALTIME/./}" >"$WORK/t0"
     exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "$@" LD_PRELOAD="$SHIM" \
       FRAMETRACE_LOG="$trace" ./orbiduo 2>"$WORK/game.err"
@@ -97,16 +104,18 @@ one_start() {
 : >"$WORK/a" && : >"$WORK/b"
 for turn in $(seq "$RUNS"); do
   if [ $((turn % 2)) -eq 1 ]; then
-    one_start "${ENV_A[@]}" >>"$WORK/a"
-    one_start "${ENV_B[@]}" >>"$WORK/b"
+    one_start "$GAME_DIR" "${ENV_A[@]}" >>"$WORK/a"
+    one_start "$GAME_DIR_B" "${ENV_B[@]}" >>"$WORK/b"
   else
-    one_start "${ENV_B[@]}" >>"$WORK/b"
-    one_start "${ENV_A[@]}" >>"$WORK/a"
+    one_start "$GAME_DIR_B" "${ENV_B[@]}" >>"$WORK/b"
+    one_start "$GAME_DIR" "${ENV_A[@]}" >>"$WORK/a"
   fi
 done
 
 echo "start-up to the first title picture, screen $SCREEN on $ON, $RUNS runs of each in turns (load $(cut -d' ' -f1-3 /proc/loadavg))"
-paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="${STARTUP_B:-(as built)}" '
+NAME_B=${STARTUP_B:-(as built)}
+[ -z "${STARTUP_B_BUILD:-}" ] || NAME_B="the game of $GAME_DIR_B ${STARTUP_B:-}"
+paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="$NAME_B" '
   function sorted_at(v, n, q,    i, j, t, s) {
     for (i = 1; i <= n; i++) s[i] = v[i]
     for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
