@@ -5,10 +5,14 @@
 #   frames                     play frames to record (1000 by default)
 #   XVFB_SCREEN=WxHxD          the X screen (640x480x24 by default; a larger
 #                              one makes sdl12-compat scale the picture up)
-#   XVFB_WM=openbox|none       the window manager (openbox by default): without
+#   XVFB_WM=openbox|none|weston
+#                              the window manager (openbox by default): without
 #                              one, sdl12-compat shows only part of a picture
 #                              scaled up, and start-up waits for replies that
-#                              only a window manager sends
+#                              only a window manager sends; weston plays the
+#                              game on Wayland, in a window of the X screen
+#   GAME_ENV_MORE="VAR=value ..."
+#                              added to the game's environment
 #   SDL12COMPAT_SCALE_METHOD   passed on to the game when set
 #   FRAMETRACE_KEEP=dir        keep the trace, the game's stderr and a
 #                              screenshot of the title there
@@ -26,8 +30,8 @@ SHIM=$BUILD/bench/frametrace.so
 [ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
 case "$WM" in
   openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test, or XVFB_WM=none" >&2; exit 2; } ;;
-  none) ;;
-  *) echo "XVFB_WM is openbox or none, not $WM" >&2; exit 2 ;;
+  none | weston) ;;
+  *) echo "XVFB_WM is openbox, none or weston, not $WM" >&2; exit 2 ;;
 esac
 
 WORK=$(mktemp -d)
@@ -37,11 +41,10 @@ SHOTS_DIR=$WORK  # the library's own scratch files go with ours
 # Replaces the shared library's own clean-up, doing the same and keeping the
 # trace when asked.
 finish() {
-  # Only what this script started, by its pid.
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  # Only what this script started, by its pid: the window manager, then the
+  # game, weston and the X server.
   [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
+  xvfb_stop
   if [ -n "${FRAMETRACE_KEEP:-}" ]; then
     mkdir -p "$FRAMETRACE_KEEP" && cp "$WORK"/* "$FRAMETRACE_KEEP"/ 2>/dev/null || true
   fi
@@ -63,14 +66,16 @@ if [ "$WM" = openbox ]; then
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start managing"
 fi
+[ "$WM" != weston ] || weston_start
+read -r -a MORE <<<"${GAME_ENV_MORE:-}"
 
 # The clock is read in the shell that then becomes the game, so start-up
 # counts from the exec.
 (
   cd "$GAME_DIR"
   echo "${EPOCHREALTIME/./}" >"$WORK/t0"
-  exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy LD_PRELOAD="$SHIM" FRAMETRACE_LOG="$TRACE" \
-    ./orbiduo 2>"$WORK/game.err"
+  exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "${MORE[@]}" LD_PRELOAD="$SHIM" \
+    FRAMETRACE_LOG="$TRACE" ./orbiduo 2>"$WORK/game.err"
 ) &
 GAME_PID=$!
 
@@ -91,6 +96,8 @@ wait_for "the first title picture" has '^R'
 sleep 0.3
 # Shows whether the whole picture is on the screen.
 [ -z "${FRAMETRACE_KEEP:-}" ] || import -window root "$WORK/title.png"
+# Weston learns where the pointer is from a motion over its window.
+[ "$WM" != weston ] || xdotool mousemove 300 200
 xdotool mousemove 320 240 click 1
 wait_for "play to start" has '^P'
 xvfb_cpu() { awk '{ print $14 + $15 }' "/proc/$XVFB_PID/stat"; }
@@ -121,7 +128,8 @@ GAME_PID=""
 
 CLK_TCK=$(getconf CLK_TCK)
 awk -v t0="$(cat "$WORK/t0")" -v want="$FRAMES" -v xcpu=$((XVFB_CPU1 - XVFB_CPU0)) -v xspan=$((XVFB_T1 - XVFB_T0)) -v tck="$CLK_TCK" \
-  -v screen="$SCREEN" -v wm="$WM" -v scale="${SDL12COMPAT_SCALE_METHOD:-(unset)}" -v sort_cmd="sort -g" '
+  -v screen="$SCREEN" -v wm="$WM" -v scale="${SDL12COMPAT_SCALE_METHOD:-(unset)}" -v sort_cmd="sort -g" \
+  -v more="${GAME_ENV_MORE:+ $GAME_ENV_MORE}" '
   function pct(name, p,    n, i, cmd, v) {
     # The p-th percentile of a column written to a file of its own.
     cmd = sort_cmd " " name
@@ -168,7 +176,7 @@ awk -v t0="$(cat "$WORK/t0")" -v want="$FRAMES" -v xcpu=$((XVFB_CPU1 - XVFB_CPU0
     }
     close(dir "period"); close(dir "work"); close(dir "flip")
     play_s = (leave[last] - leave[1]) / 1e9
-    printf "screen %s, window manager %s, SDL12COMPAT_SCALE_METHOD=%s, %d play frames", screen, wm, scale, used
+    printf "screen %s, window manager %s, SDL12COMPAT_SCALE_METHOD=%s%s, %d play frames", screen, wm, scale, more, used
     if (wins) printf " (%d frames with a won level'"'"'s pause left out)", wins
     printf "\n"
     startup = (first_title_us - t0) / 1000
