@@ -9,7 +9,7 @@
 #   STARTUP_B_BUILD=folder    B starts the game of another build folder (one
 #                             of an earlier commit, say) instead
 #   XVFB_SCREEN=WxHxD         the X screen (640x480x24 by default)
-#   STARTUP_ON=openbox|none|weston
+#   XVFB_WM=openbox|none|weston
 #                             openbox by default; none is a bare X server;
 #                             weston plays on its Wayland socket inside Xvfb
 # Each turn starts the game once with A and once with B, in swapped order
@@ -17,55 +17,31 @@
 # by turn. Also says which OpenGL libraries each environment loaded.
 # Prints one block of figures. Nothing here passes or fails on a time.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
 BUILD=$(cd "${1:?usage: startup.sh <build folder> [runs]}" && pwd)
 RUNS=${2:-30}
 SCREEN=${XVFB_SCREEN:-640x480x24}
-ON=${STARTUP_ON:-openbox}
+WM=${XVFB_WM:-openbox}
 GAME_DIR=$BUILD/game
 GAME_DIR_B=$GAME_DIR
 [ -z "${STARTUP_B_BUILD:-}" ] || GAME_DIR_B=$(cd "$STARTUP_B_BUILD/game" && pwd)
 SHIM=$BUILD/bench/frametrace.so
 read -r -a ENV_A <<<"${STARTUP_A:-}"
 read -r -a ENV_B <<<"${STARTUP_B:-}"
-for dir in "$GAME_DIR" "$GAME_DIR_B"; do
-  [ -x "$dir/orbiduo" ] || { echo "no game in $dir; build first" >&2; exit 2; }
-done
-[ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
-case "$ON" in
-  openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test" >&2; exit 2; } ;;
-  none | weston) ;;
-  *) echo "STARTUP_ON is openbox, none or weston, not $ON" >&2; exit 2 ;;
-esac
+bench_check_build "$BUILD" "$GAME_DIR" "$GAME_DIR_B"
+bench_check_display "$WM"
 
 WORK=$(mktemp -d)
 SHOTS_DIR=$WORK
-WM_PID=""
 finish() {
-  # Only what this script started, by its pid.
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  xvfb_stop
+  bench_display_stop
   rm -rf "$WORK"
 }
 trap finish EXIT
 die() { echo "startup: $*" >&2; exit 1; }
 
-xvfb_start "$SCREEN"
-case "$ON" in
-  openbox)
-    XDG_CACHE_HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_DATA_HOME=$WORK openbox --sm-disable >"$WORK/wm.err" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 200); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-      kill -0 "$WM_PID" 2>/dev/null || die "openbox exited: $(cat "$WORK/wm.err")"
-      sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start managing"
-    ;;
-  weston) weston_start ;;
-esac
+bench_display_start "$SCREEN" "$WM"
 
 # One start-up of the game in a folder with the given environment words:
 # prints its milliseconds and the OpenGL libraries it mapped ("-" for none).
@@ -112,7 +88,7 @@ for turn in $(seq "$RUNS"); do
   fi
 done
 
-echo "start-up to the first title picture, screen $SCREEN on $ON, $RUNS runs of each in turns (load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "start-up to the first title picture, screen $SCREEN on $WM, $RUNS runs of each in turns (load $(cut -d' ' -f1-3 /proc/loadavg))"
 NAME_B=${STARTUP_B:-(as built)}
 [ -z "${STARTUP_B_BUILD:-}" ] || NAME_B="the game of $GAME_DIR_B ${STARTUP_B:-}"
 paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="$NAME_B" '

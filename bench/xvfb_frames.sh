@@ -18,7 +18,7 @@
 #                              screenshot of the title there
 # Prints one block of figures. Nothing here passes or fails on a time.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
 BUILD=$(cd "${1:?usage: xvfb_frames.sh <build folder> [frames]}" && pwd)
 FRAMES=${2:-1000}
@@ -26,25 +26,15 @@ SCREEN=${XVFB_SCREEN:-640x480x24}
 WM=${XVFB_WM:-openbox}
 GAME_DIR=$BUILD/game
 SHIM=$BUILD/bench/frametrace.so
-[ -x "$GAME_DIR/orbiduo" ] || { echo "no game in $GAME_DIR; build first" >&2; exit 2; }
-[ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
-case "$WM" in
-  openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test, or XVFB_WM=none" >&2; exit 2; } ;;
-  none | weston) ;;
-  *) echo "XVFB_WM is openbox, none or weston, not $WM" >&2; exit 2 ;;
-esac
+bench_check_build "$BUILD" "$GAME_DIR"
+bench_check_display "$WM"
 
 WORK=$(mktemp -d)
 TRACE=$WORK/trace.txt
-WM_PID=""
 SHOTS_DIR=$WORK  # the library's own scratch files go with ours
-# Replaces the shared library's own clean-up, doing the same and keeping the
-# trace when asked.
+# Keeps the trace when asked.
 finish() {
-  # Only what this script started, by its pid: the window manager, then the
-  # game, weston and the X server.
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  xvfb_stop
+  bench_display_stop
   if [ -n "${FRAMETRACE_KEEP:-}" ]; then
     mkdir -p "$FRAMETRACE_KEEP" && cp "$WORK"/* "$FRAMETRACE_KEEP"/ 2>/dev/null || true
   fi
@@ -53,20 +43,7 @@ finish() {
 trap finish EXIT
 die() { echo "xvfb_frames: $*" >&2; exit 1; }
 
-xvfb_start "$SCREEN"
-if [ "$WM" = openbox ]; then
-  # Its caches and session files go to the scratch folder, not the user's.
-  XDG_CACHE_HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_DATA_HOME=$WORK openbox --sm-disable >"$WORK/wm.err" 2>&1 &
-  WM_PID=$!
-  # Managing once it has named itself on the root window.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$WM_PID" 2>/dev/null || die "openbox exited: $(cat "$WORK/wm.err")"
-    sleep 0.05
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start managing"
-fi
-[ "$WM" != weston ] || weston_start
+bench_display_start "$SCREEN" "$WM"
 read -r -a MORE <<<"${GAME_ENV_MORE:-}"
 
 # The clock is read in the shell that then becomes the game, so start-up
