@@ -69,6 +69,13 @@ bool shows_nothing()
 // it is left its defaults there.
 void present_without_opengl_on_x11()
 {
+    // Where SDL_Init failed for want of sound, video is not up yet: it is
+    // brought up alone, as SDL_SetVideoMode would do. sdl12-compat counts it
+    // as started by the SDL_Init that failed, and starts it only once stopped.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
     char name[32] = "";
     if (SDL_VideoDriverName(name, sizeof name) == nullptr || std::strcmp(name, "x11") != 0)
         return;

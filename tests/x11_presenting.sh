@@ -38,10 +38,13 @@ wait_for_colour level0 40x20+600+460 200,30,240 800
 [ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
 stop_game
 
-# X11 chosen by name is X11 all the same.
-start_with SDL_VIDEODRIVER=x11
-[ -z "$OPENGL" ] || fail "OpenGL loaded with SDL_VIDEODRIVER=x11: $OPENGL"
-stop_game
+# X11 chosen by name is X11 all the same, and so is X11 without sound, where
+# SDL's start-up fails for its audio and leaves video to be brought up later.
+for words in SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no_such_driver; do
+  start_with "$words"
+  [ -z "$OPENGL" ] || fail "OpenGL loaded with $words: $OPENGL"
+  stop_game
+done
 
 # A choice of the user's stands, each of the two on its own: either alone
 # brings OpenGL back.
@@ -50,4 +53,4 @@ for choice in SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1; do
   case " $OPENGL " in *" libGL.so"*) ;; *) fail "$choice: the user's choice was overridden (OpenGL libraries: ${OPENGL:-none})" ;; esac
   stop_game
 done
-echo "ok: no OpenGL on X11 by default, nor with X11 chosen; the user's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION stand (screenshots in $SHOTS_DIR)"
+echo "ok: no OpenGL on X11 by default, with X11 chosen, nor without sound; the user's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION stand (screenshots in $SHOTS_DIR)"
