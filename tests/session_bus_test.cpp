@@ -95,8 +95,8 @@ protected:
         if (GetParam().runtime_bus)
             make_socket(dir / "runtime" / "bus");
         if (GetParam().launcher_on_path) {
-            // Leaves a mark and fails, as dbus-launch does without an X server.
-            std::ofstream(dir / "bin" / "dbus-launch") << "#!/bin/sh\n: > \"$0.ran\"\nexit 1\n";
+            // Fails, as dbus-launch does without an X server.
+            std::ofstream(dir / "bin" / "dbus-launch") << "#!/bin/sh\nexit 1\n";
             fs::permissions(dir / "bin" / "dbus-launch", fs::perms::owner_all);
         }
     }
@@ -174,11 +174,12 @@ TEST_P(SessionBus, IsSaidOffOnlyWhereNoneCouldBeFound)
     ASSERT_EQ(s.status, 0) << "the game did not start and end in a child of the test";
 
     EXPECT_EQ(s.address, said_off ? "disabled:" : c.address != nullptr ? c.address : "(unset)");
-    // libdbus forks to run dbus-launch only when it has no bus to try.
-    const bool launch_tried = c.display != nullptr && c.address == nullptr && !c.runtime_bus && !said_off;
-    EXPECT_EQ(s.forks, launch_tried ? 1 : 0);
-    if (c.launcher_on_path && !system_dbus_launch()) {
-        EXPECT_TRUE(fs::exists(dir / "bin" / "dbus-launch.ran")) << "the dbus-launch on the PATH was not run";
+    // With a bus said off, or one to try, nothing is forked. Where dbus-launch
+    // could start one, SDL may let libdbus fork to run it or not: SDL 2.26
+    // (Debian 12) does, SDL 2.32 (Debian 13) no longer looks for a bus that
+    // neither the address nor the runtime folder names.
+    if (said_off || c.address != nullptr || c.runtime_bus || c.display == nullptr) {
+        EXPECT_EQ(s.forks, 0);
     }
 }
 
