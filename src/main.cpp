@@ -92,7 +92,8 @@ bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 
 // and forking a process of this size costs start-up a few milliseconds, far
 // more on a busy machine. Only then is the bus said to be off, by an address
 // libdbus turns down at once; wherever a bus could be found, it is looked for
-// as always.
+// as always. (SDL 2.32 no longer asks for a bus that is not named; the SDL
+// 2.26 of Debian 12 does.)
 bool no_session_bus_to_find()
 {
     const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
