@@ -34,32 +34,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets a variable for the length of one test, or unsets it (value null).
-class scoped_env {
-public:
-    scoped_env(const char* name, const char* value) : name_(name)
-    {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_)
-            old_ = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~scoped_env()
-    {
-        if (had_)
-            setenv(name_.c_str(), old_.c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
+void set_or_unset(const char* name, const char* value)
+{
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
 
 // libdbus runs the dbus-launch of its own folder before any on the PATH.
 bool system_dbus_launch() { return access("/usr/bin/dbus-launch", X_OK) == 0; }
@@ -134,10 +115,11 @@ start_up start_in_a_child(const bus_case& c, const std::string& runtime, const s
     const pid_t child = fork();
     if (child == 0) {
         close(report[0]);
-        scoped_env display("DISPLAY", c.display);
-        scoped_env address("DBUS_SESSION_BUS_ADDRESS", c.address);
-        scoped_env runtime_dir("XDG_RUNTIME_DIR", runtime.c_str());
-        scoped_env path("PATH", bin.c_str());
+        // The child's own environment, gone with it.
+        set_or_unset("DISPLAY", c.display);
+        set_or_unset("DBUS_SESSION_BUS_ADDRESS", c.address);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        setenv("PATH", bin.c_str(), 1);
         forks = 0;
         // Straight through the title to the end screen, and out.
         harness::reset();
