@@ -78,7 +78,7 @@ std::vector<std::vector<Uint32>> every_screen(const image_set& set)
         frames.push_back(screen_pixels());
         for (int level = 0; level < LEVEL_COUNT; ++level) {
             put_on_level(level);
-            draw_play_screen(play, look);
+            draw_play_screen_piece_by_piece(play, look);
             frames.push_back(screen_pixels());
         }
         draw_end_screen(look);
@@ -127,8 +127,8 @@ void print_colour_key(int turns)
         put_on_level(level);
         ratio_row("frame w/o flip " + std::to_string(level) + ": accel. / keyed",
                   in_turns(
-                      turns, [&] { drawn_with(keyed, play_frame_unflipped); }, DRAW_RUNS,
-                      [&] { drawn_with(rle, play_frame_unflipped); }, DRAW_RUNS));
+                      turns, [&] { drawn_with(keyed, play_frame_unflipped_piece_by_piece); }, DRAW_RUNS,
+                      [&] { drawn_with(rle, play_frame_unflipped_piece_by_piece); }, DRAW_RUNS));
     }
     free_images(keyed);
     free_images(rle);

@@ -1,4 +1,4 @@
-// Frame cost on SDL's dummy driver: play frames, a title pass, the bare SDL work a frame needs and the floor in alternating turns, the colour key's two blits, and the allocations per frame.
+// Frame cost on SDL's dummy driver: play frames (their still part copied whole, or drawn piece by piece as before), a title pass, the bare SDL work a frame needs and the floor in alternating turns, the colour key's two blits, and the allocations per frame.
 //
 // Run it from anywhere; it plays from the game folder. Google Benchmark's own
 // flags apply, plus --turns=N (the turns of every ratio, 100 by default) and
@@ -62,6 +62,19 @@ void BM_play_frame(benchmark::State& state)
 }
 BENCHMARK(BM_play_frame)->Name("play frame")->ArgName("level")->Arg(0)->Arg(4)->Arg(9);
 
+void BM_play_frame_piece_by_piece(benchmark::State& state)
+{
+    put_on_level(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        play_frame_piece_by_piece();
+}
+BENCHMARK(BM_play_frame_piece_by_piece)
+    ->Name("play frame drawn piece by piece")
+    ->ArgName("level")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(9);
+
 void BM_bare_frame(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
@@ -69,7 +82,7 @@ void BM_bare_frame(benchmark::State& state)
     int x[2], y[2];
     ball_corners(level, x, y);
     for (auto _ : state)
-        bare_frame(level, x, y, true);
+        bare_frame(level, x, y, true, still_part::copied);
 }
 BENCHMARK(BM_bare_frame)->Name("bare SDL frame")->ArgName("level")->Arg(0)->Arg(4)->Arg(9);
 
@@ -90,7 +103,7 @@ void BM_bare_draw(benchmark::State& state)
     int x[2], y[2];
     ball_corners(level, x, y);
     for (auto _ : state)
-        bare_frame(level, x, y, false);
+        bare_frame(level, x, y, false, still_part::copied);
 }
 BENCHMARK(BM_bare_draw)->Name("bare SDL frame without flip")->ArgName("level")->Arg(0)->Arg(4)->Arg(9);
 
@@ -218,6 +231,9 @@ void print_summary(const summary_reporter& r)
     for (int level : LEVELS_MEASURED)
         row("play frame, level " + std::to_string(level), level_name("play frame", level));
     for (int level : LEVELS_MEASURED)
+        row("play frame drawn piece by piece, level " + std::to_string(level),
+            level_name("play frame drawn piece by piece", level));
+    for (int level : LEVELS_MEASURED)
         row("rules, level " + std::to_string(level), level_name("rules (moves + finish test)", level));
     row("format_score x2", "format_score x2");
     for (const char* blit : {"plain", "keyed", "keyed, run-length accelerated"})
@@ -226,6 +242,11 @@ void print_summary(const summary_reporter& r)
 
 // ---- figures timed in alternating turns
 
+std::string level_label(int level)
+{
+    return "level " + std::to_string(level) + " (" + std::to_string(wall_count(level)) + " walls)";
+}
+
 void print_against_floor(int turns)
 {
     std::printf("\n== Against the floor (a plain background copy + flip), %d turns of %d runs each\n", turns,
@@ -233,10 +254,35 @@ void print_against_floor(int turns)
     ratio_header("floor us", "us", "x floor");
     ratio_row("flip alone", in_turns(turns, floor_frame, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
     ratio_row("title pass", in_turns(turns, floor_frame, FRAME_RUNS, title_pass, FRAME_RUNS));
+    std::printf("play frame, its still part copied whole:\n");
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        put_on_level(level);
+        ratio_row("  " + level_label(level), in_turns(turns, floor_frame, FRAME_RUNS, play_frame, FRAME_RUNS));
+    }
+    std::printf("play frame drawn piece by piece:\n");
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        put_on_level(level);
+        ratio_row("  " + level_label(level),
+                  in_turns(turns, floor_frame, FRAME_RUNS, play_frame_piece_by_piece, FRAME_RUNS));
+    }
+}
+
+// What copying the composed still part saves, the two frames timed against
+// each other.
+void print_copied_against_piece_by_piece(int turns)
+{
+    std::printf("\n== The frame with its still part copied against the frame drawn piece by piece, %d turns\n",
+                turns);
+    ratio_header("pieces us", "copied us", "ratio");
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        put_on_level(level);
+        ratio_row(level_label(level),
+                  in_turns(turns, play_frame_piece_by_piece, FRAME_RUNS, play_frame, FRAME_RUNS));
+    }
     for (int level : LEVELS_MEASURED) {
         put_on_level(level);
-        ratio_row("play frame, level " + std::to_string(level),
-                  in_turns(turns, floor_frame, FRAME_RUNS, play_frame, FRAME_RUNS));
+        ratio_row(level_label(level) + ", no flip",
+                  in_turns(turns, play_frame_unflipped_piece_by_piece, DRAW_RUNS, play_frame_unflipped, DRAW_RUNS));
     }
 }
 
@@ -245,17 +291,22 @@ void print_pairs(int turns)
 {
     std::printf("\n== The game's frame against the same SDL calls made bare, %d turns each\n", turns);
     ratio_header("bare us", "game us", "extra %");
-    for (int level : LEVELS_MEASURED) {
-        for (bool flip : {true, false}) {
-            put_on_level(level);
-            int x[2], y[2];
-            ball_corners(level, x, y);
-            const int runs = flip ? FRAME_RUNS : DRAW_RUNS;
-            const turn_ratio r = in_turns(
-                turns, [&] { bare_frame(level, x, y, flip); }, runs,
-                [&] { flip ? play_frame() : play_frame_unflipped(); }, runs);
-            ratio_row("level " + std::to_string(level) + (flip ? ", with flip" : ", without flip"), r,
-                      shown::percent_over);
+    for (still_part still : {still_part::copied, still_part::piece_by_piece}) {
+        const bool copied = still == still_part::copied;
+        std::printf(copied ? "its still part copied whole:\n" : "drawn piece by piece:\n");
+        for (int level : LEVELS_MEASURED) {
+            for (bool flip : {true, false}) {
+                put_on_level(level);
+                int x[2], y[2];
+                ball_corners(level, x, y);
+                const int runs = flip ? FRAME_RUNS : DRAW_RUNS;
+                void (*game)() = copied ? (flip ? play_frame : play_frame_unflipped)
+                                        : (flip ? play_frame_piece_by_piece : play_frame_unflipped_piece_by_piece);
+                const turn_ratio r = in_turns(
+                    turns, [&] { bare_frame(level, x, y, flip, still); }, runs, game, runs);
+                ratio_row("  level " + std::to_string(level) + (flip ? ", with flip" : ", without flip"), r,
+                          shown::percent_over);
+            }
         }
     }
     std::printf("(extra: the game's frame over the bare SDL frame; the goal is at most +15%%)\n");
@@ -269,7 +320,7 @@ void print_pairs(int turns)
         int x[2], y[2];
         ball_corners(level, x, y);
         const turn_ratio r = in_turns(
-            turns, [&] { bare_frame(level, x, y, true); }, FRAME_RUNS,
+            turns, [&] { bare_frame(level, x, y, true, still_part::copied); }, FRAME_RUNS,
             [] {
                 benchmark::DoNotOptimize(play_step(play, quit));
                 benchmark::DoNotOptimize(format_score("score : ", score));
@@ -342,6 +393,7 @@ void print_allocations(int frames)
         put_on_level(level);
         const std::string at = ", level " + std::to_string(level);
         row("whole play frame" + at, count_over(frames, play_frame));
+        row("  drawn piece by piece", count_over(frames, play_frame_piece_by_piece));
         row("  rules (moves + finish test)", count_over(frames, [] { play_step(play, quit); }));
         row("  poll, drawing, flip", count_over(frames, [] {
                 SDL_Event e;
@@ -352,7 +404,7 @@ void print_allocations(int frames)
             }));
         int x[2], y[2];
         ball_corners(level, x, y);
-        row("  bare SDL frame" + at, count_over(frames, [&] { bare_frame(level, x, y, true); }));
+        row("  bare SDL frame" + at, count_over(frames, [&] { bare_frame(level, x, y, true, still_part::copied); }));
     }
     row("two score lines: render + free", count_over(frames, [] {
             bare_text(0, "score : ", score);
@@ -400,6 +452,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     print_summary(reporter);
     print_against_floor(turns);
+    print_copied_against_piece_by_piece(turns);
     print_colour_key(turns);
     print_pairs(turns);
     print_budget(frames);

@@ -1,4 +1,4 @@
-// The frames the benchmark times: the game set up as its entry function does, a play frame with and without its flip, a title pass, the same SDL calls made bare, and the floor.
+// The frames the benchmark times: the game set up as its entry function does, a play frame with and without its flip (its still part copied whole, or drawn piece by piece as before), a title pass, the same SDL calls made bare, and the floor.
 #include "frames.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 
 #include "draw.h"
 #include "globals.h"
+#include "still_picture.h"
 
 namespace frames {
 
@@ -27,14 +28,20 @@ void put_on_level(int level)
     // The outlines follow the balls only at their first move; one frame's
     // rules put them there, so every measured frame is alike.
     play_step(play, quit);
+    // The level's first frame composes its still picture; the frames timed
+    // copy it.
+    draw_play_screen(play, look);
     prescore = LEVEL_SCORE;
     score = 0;
 }
 
+namespace {
+
 // One play frame as the play loop runs it, up to where it would sleep. No
 // event is queued, so both balls stand on their start points: every overlap
 // test then runs to its end, the most collision work a frame can do.
-void play_frame()
+template <typename Draw>
+void frame(Draw draw, bool flip)
 {
     SDL_Event event;
     fps.start();
@@ -42,22 +49,18 @@ void play_frame()
         play_input(play, event, quit);
     if (play_step(play, quit))
         std::fprintf(stderr, "bench: a level was won, the frames are no longer alike\n");
-    draw_play_screen(play, look);
-    SDL_Flip(screen);
+    draw(play, look);
+    if (flip)
+        SDL_Flip(screen);
     benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
 }
 
-// The same frame without its flip.
-void play_frame_unflipped()
-{
-    SDL_Event event;
-    fps.start();
-    while (SDL_PollEvent(&event))
-        play_input(play, event, quit);
-    play_step(play, quit);
-    draw_play_screen(play, look);
-    benchmark::DoNotOptimize(frame_rest(fps.get_ticks()));
-}
+}  // namespace
+
+void play_frame() { frame(draw_play_screen, true); }
+void play_frame_unflipped() { frame(draw_play_screen, false); }
+void play_frame_piece_by_piece() { frame(draw_play_screen_piece_by_piece, true); }
+void play_frame_unflipped_piece_by_piece() { frame(draw_play_screen_piece_by_piece, false); }
 
 void title_pass()
 {
@@ -89,21 +92,52 @@ void bare_text(int y, const char* label, int value)
     SDL_FreeSurface(line);
 }
 
+namespace {
+
+// The keyed background, each wall through the texture and the finish fill.
+void bare_still_part(SDL_Surface* dest, int level)
+{
+    SDL_Rect origin = {0, 0, 0, 0};
+    SDL_BlitSurface(bg, nullptr, dest, &origin);
+    for (SDL_Rect& wall : levels[level]) {
+        SDL_Rect clip = wall;
+        SDL_Rect at = {wall.x, wall.y, 0, 0};
+        SDL_BlitSurface(wall_text, &clip, dest, &at);
+    }
+    SDL_Rect area = finish[level];
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+}
+
+// Each level's still part composed with bare calls, made when first asked
+// for and kept to the end.
+SDL_Surface* bare_still[LEVEL_COUNT] = {};
+
+SDL_Surface* bare_still_picture(int level)
+{
+    if (bare_still[level] == nullptr) {
+        const SDL_PixelFormat& f = *screen->format;
+        bare_still[level] = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f.BitsPerPixel, f.Rmask, f.Gmask,
+                                                 f.Bmask, f.Amask);
+        bare_still_part(bare_still[level], level);
+    }
+    return bare_still[level];
+}
+
+}  // namespace
+
 // The SDL calls a frame's rules need and nothing else: the poll and the two
-// clock readings, the keyed background, each wall through the texture, the
-// finish fill, both balls, the two score lines and (when flip) the flip.
-void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip)
+// clock readings, the still part (a plain copy of the composed picture, or
+// the keyed background, each wall through the texture and the finish fill),
+// both balls, the two score lines and (when flip) the flip.
+void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip, still_part still)
 {
     SDL_Event event;
     SDL_PollEvent(&event);
     benchmark::DoNotOptimize(SDL_GetTicks());
-    blit_at(bg, nullptr, 0, 0);
-    for (SDL_Rect& wall : levels[level]) {
-        SDL_Rect clip = wall;
-        blit_at(wall_text, &clip, wall.x, wall.y);
-    }
-    SDL_Rect area = finish[level];
-    SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
+    if (still == still_part::copied)
+        blit_at(bare_still_picture(level), nullptr, 0, 0);
+    else
+        bare_still_part(screen, level);
     blit_at(ball, nullptr, ball_x[0], ball_y[0]);
     blit_at(ball, nullptr, ball_x[1], ball_y[1]);
     bare_text(0, "score : ", score);
@@ -112,6 +146,8 @@ void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip)
         SDL_Flip(screen);
     benchmark::DoNotOptimize(SDL_GetTicks());
 }
+
+int wall_count(int level) { return static_cast<int>(levels[level].size()); }
 
 void ball_corners(int level, int x[2], int y[2])
 {
@@ -159,6 +195,11 @@ void set_up_game()
 
 void tear_down_game()
 {
+    for (SDL_Surface*& picture : bare_still) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
+    free_still_picture();
     SDL_FreeSurface(plain_bg);
     SDL_FreeSurface(ball);
     SDL_FreeSurface(wall_text);

@@ -1,4 +1,4 @@
-// The frames the benchmark times: the game set up as its entry function does, a play frame with and without its flip, a title pass, the same SDL calls made bare, and the floor.
+// The frames the benchmark times: the game set up as its entry function does, a play frame with and without its flip (its still part copied whole, or drawn piece by piece as before), a title pass, the same SDL calls made bare, and the floor.
 #pragma once
 
 #include "SDL.h"
@@ -26,21 +26,30 @@ extern bool quit;
 void set_up_game();
 void tear_down_game();
 
-// Starts the level afresh with both balls on their start points.
+// Starts the level afresh with both balls on their start points, its still
+// picture composed.
 void put_on_level(int level);
 // One play frame as the play loop runs it, up to where it would sleep.
 void play_frame();
 // The same frame without its flip.
 void play_frame_unflipped();
+// The same two with the still part drawn piece by piece, as every frame was
+// before it was composed once a level.
+void play_frame_piece_by_piece();
+void play_frame_unflipped_piece_by_piece();
 void title_pass();
 // A plain copy of the background and a flip: what any frame costs at least.
 void floor_frame();
 void blit_at(SDL_Surface* src, SDL_Rect* clip, int x, int y);
 // One score line rendered, drawn and freed with bare SDL_ttf calls.
 void bare_text(int y, const char* label, int value);
+// How a frame's still part is drawn.
+enum class still_part { copied, piece_by_piece };
 // The SDL calls a play frame on this level needs and nothing else, with the
 // balls' corners given.
-void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip);
+void bare_frame(int level, int ball_x[2], int ball_y[2], bool flip, still_part still);
+// The number of walls of a level.
+int wall_count(int level);
 // The balls' corners at the level's start.
 void ball_corners(int level, int x[2], int y[2]);
 

@@ -5,16 +5,20 @@
 #   frames                     play frames to record (1000 by default)
 #   XVFB_SCREEN=WxHxD          the X screen (640x480x24 by default; a larger
 #                              one makes sdl12-compat scale the picture up)
-#   XVFB_WM=openbox|none       the window manager (openbox by default): without
+#   XVFB_WM=openbox|none|weston
+#                              the window manager (openbox by default): without
 #                              one, sdl12-compat shows only part of a picture
 #                              scaled up, and start-up waits for replies that
-#                              only a window manager sends
+#                              only a window manager sends; weston plays the
+#                              game on Wayland, in a window of the X screen
+#   GAME_ENV_MORE="VAR=value ..."
+#                              added to the game's environment
 #   SDL12COMPAT_SCALE_METHOD   passed on to the game when set
 #   FRAMETRACE_KEEP=dir        keep the trace, the game's stderr and a
 #                              screenshot of the title there
 # Prints one block of figures. Nothing here passes or fails on a time.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
 BUILD=$(cd "${1:?usage: xvfb_frames.sh <build folder> [frames]}" && pwd)
 FRAMES=${2:-1000}
@@ -22,26 +26,15 @@ SCREEN=${XVFB_SCREEN:-640x480x24}
 WM=${XVFB_WM:-openbox}
 GAME_DIR=$BUILD/game
 SHIM=$BUILD/bench/frametrace.so
-[ -x "$GAME_DIR/orbiduo" ] || { echo "no game in $GAME_DIR; build first" >&2; exit 2; }
-[ -f "$SHIM" ] || { echo "no $SHIM; build the bench folder first" >&2; exit 2; }
-case "$WM" in
-  openbox) command -v openbox >/dev/null || { echo "no openbox: bash scripts/setup.sh test, or XVFB_WM=none" >&2; exit 2; } ;;
-  none) ;;
-  *) echo "XVFB_WM is openbox or none, not $WM" >&2; exit 2 ;;
-esac
+bench_check_build "$BUILD" "$GAME_DIR"
+bench_check_display "$WM"
 
 WORK=$(mktemp -d)
 TRACE=$WORK/trace.txt
-WM_PID=""
 SHOTS_DIR=$WORK  # the library's own scratch files go with ours
-# Replaces the shared library's own clean-up, doing the same and keeping the
-# trace when asked.
+# Keeps the trace when asked.
 finish() {
-  # Only what this script started, by its pid.
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
-  [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
+  bench_display_stop
   if [ -n "${FRAMETRACE_KEEP:-}" ]; then
     mkdir -p "$FRAMETRACE_KEEP" && cp "$WORK"/* "$FRAMETRACE_KEEP"/ 2>/dev/null || true
   fi
@@ -50,27 +43,16 @@ finish() {
 trap finish EXIT
 die() { echo "xvfb_frames: $*" >&2; exit 1; }
 
-xvfb_start "$SCREEN"
-if [ "$WM" = openbox ]; then
-  # Its caches and session files go to the scratch folder, not the user's.
-  XDG_CACHE_HOME=$WORK XDG_CONFIG_HOME=$WORK XDG_DATA_HOME=$WORK openbox --sm-disable >"$WORK/wm.err" 2>&1 &
-  WM_PID=$!
-  # Managing once it has named itself on the root window.
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$WM_PID" 2>/dev/null || die "openbox exited: $(cat "$WORK/wm.err")"
-    sleep 0.05
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || die "openbox did not start managing"
-fi
+bench_display_start "$SCREEN" "$WM"
+read -r -a MORE <<<"${GAME_ENV_MORE:-}"
 
 # The clock is read in the shell that then becomes the game, so start-up
 # counts from the exec.
 (
   cd "$GAME_DIR"
   echo "${EPOCHREALTIME/./}" >"$WORK/t0"
-  exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy LD_PRELOAD="$SHIM" FRAMETRACE_LOG="$TRACE" \
-    ./orbiduo 2>"$WORK/game.err"
+  exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "${MORE[@]}" LD_PRELOAD="$SHIM" \
+    FRAMETRACE_LOG="$TRACE" ./orbiduo 2>"$WORK/game.err"
 ) &
 GAME_PID=$!
 
@@ -91,6 +73,8 @@ wait_for "the first title picture" has '^R'
 sleep 0.3
 # Shows whether the whole picture is on the screen.
 [ -z "${FRAMETRACE_KEEP:-}" ] || import -window root "$WORK/title.png"
+# Weston learns where the pointer is from a motion over its window.
+[ "$WM" != weston ] || xdotool mousemove 300 200
 xdotool mousemove 320 240 click 1
 wait_for "play to start" has '^P'
 xvfb_cpu() { awk '{ print $14 + $15 }' "/proc/$XVFB_PID/stat"; }
@@ -121,7 +105,8 @@ GAME_PID=""
 
 CLK_TCK=$(getconf CLK_TCK)
 awk -v t0="$(cat "$WORK/t0")" -v want="$FRAMES" -v xcpu=$((XVFB_CPU1 - XVFB_CPU0)) -v xspan=$((XVFB_T1 - XVFB_T0)) -v tck="$CLK_TCK" \
-  -v screen="$SCREEN" -v wm="$WM" -v scale="${SDL12COMPAT_SCALE_METHOD:-(unset)}" -v sort_cmd="sort -g" '
+  -v screen="$SCREEN" -v wm="$WM" -v scale="${SDL12COMPAT_SCALE_METHOD:-(unset)}" -v sort_cmd="sort -g" \
+  -v more="${GAME_ENV_MORE:+ $GAME_ENV_MORE}" '
   function pct(name, p,    n, i, cmd, v) {
     # The p-th percentile of a column written to a file of its own.
     cmd = sort_cmd " " name
@@ -168,7 +153,7 @@ awk -v t0="$(cat "$WORK/t0")" -v want="$FRAMES" -v xcpu=$((XVFB_CPU1 - XVFB_CPU0
     }
     close(dir "period"); close(dir "work"); close(dir "flip")
     play_s = (leave[last] - leave[1]) / 1e9
-    printf "screen %s, window manager %s, SDL12COMPAT_SCALE_METHOD=%s, %d play frames", screen, wm, scale, used
+    printf "screen %s, window manager %s, SDL12COMPAT_SCALE_METHOD=%s%s, %d play frames", screen, wm, scale, more, used
     if (wins) printf " (%d frames with a won level'"'"'s pause left out)", wins
     printf "\n"
     startup = (first_title_us - t0) / 1000

@@ -6,6 +6,7 @@ SDL_Surface* ball = nullptr;
 SDL_Surface* wall_text = nullptr;
 SDL_Surface* bg = nullptr;
 SDL_Surface* message = nullptr;
+composed_still still;
 
 // Built before fps and destroyed after it, index 9 first.
 std::vector<SDL_Rect> levels[LEVEL_COUNT];

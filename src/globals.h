@@ -29,6 +29,20 @@ extern SDL_Surface* bg;         // "bg.jpg", drawn first on every screen
 // one call: outside that call it refers to no live surface.
 extern SDL_Surface* message;
 
+// The play screen's still part (the background, a level's walls and its
+// finish area) composed once into a surface of the screen's format, which
+// every frame of that level copies whole. Written only by still_picture.cpp:
+// composed at the first frame of each level, freed when the level, an image
+// or the screen's format changes and at shutdown, before the images.
+struct composed_still {
+    SDL_Surface* picture = nullptr;  // null: none yet, or the frame is drawn piece by piece
+    bool tried = false;              // composing was tried for the level and images below
+    int level = 0;                   // LEVEL_COUNT once the tenth level is won
+    const SDL_Surface* bg = nullptr;  // the images it was composed from
+    const SDL_Surface* wall_text = nullptr;
+};
+extern composed_still still;
+
 // The level tables, filled once by init_levels, init_finishes and
 // init_startes during the play set-up and read-only from then on.
 extern std::vector<SDL_Rect> levels[LEVEL_COUNT];

@@ -1,6 +1,9 @@
 // The game's entry function: start-up, the title screen, play, the end screen and shutdown.
 #include "main.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include "play.h"
 #include "report.h"
 #include "screens.h"
+#include "still_picture.h"
 
 namespace {
 
@@ -53,6 +57,67 @@ bool shows_nothing()
     if (SDL_VideoDriverName(name, sizeof name) == nullptr)
         return false;
     return std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0;
+}
+
+// On X11, SDL2 presents the picture through an OpenGL renderer onto a window
+// surface that is itself an OpenGL texture. Without a GPU that is Mesa's
+// software OpenGL, whose libraries (LLVM among them) take most of start-up to
+// load and whose flip is slower than SDL's own software renderer drawing
+// straight into the window. The two settings go together: either alone still
+// loads OpenGL. A value the user set stands. Asked once SDL knows its video
+// driver: on Wayland SDL2 needs EGL for its window whatever it is told, so
+// it is left its defaults there.
+void present_without_opengl_on_x11()
+{
+    // Where SDL_Init failed for want of sound, video is not up yet: it is
+    // brought up alone, as SDL_SetVideoMode would do. sdl12-compat counts it
+    // as started by the SDL_Init that failed, and starts it only once stopped.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    char name[32] = "";
+    if (SDL_VideoDriverName(name, sizeof name) == nullptr || std::strcmp(name, "x11") != 0)
+        return;
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+}
+
+bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// SDL_Init has libdbus look for the session bus. Where none is named and
+// none listens at the runtime folder's usual place, libdbus forks a child to
+// run "dbus-launch --autolaunch" for the X display, from its own folder or
+// else from the PATH. With no dbus-launch to run, that child can only fail,
+// and forking a process of this size costs start-up a few milliseconds, far
+// more on a busy machine. Only then is the bus said to be off, by an address
+// libdbus turns down at once; wherever a bus could be found, it is looked for
+// as always. (SDL 2.32 no longer asks for a bus that is not named; the SDL
+// 2.26 of Debian 12 does.)
+bool no_session_bus_to_find()
+{
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* display = std::getenv("DISPLAY");
+    if ((named != nullptr && *named != '\0') || display == nullptr || *display == '\0')
+        return false;
+    struct stat socket_file;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && stat((std::string(runtime) + "/bus").c_str(), &socket_file) == 0)
+        return false;
+    if (executable("/usr/bin/dbus-launch"))
+        return false;
+    // Searched as execvp searches, the system's default path when PATH is unset.
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+    for (std::string::size_type start = 0, end; start <= folders.size(); start = end + 1) {
+        end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
+        if (executable(folder + "/dbus-launch"))
+            return false;
+    }
+    return true;
 }
 
 bool is_left_click(const SDL_Event& event)
@@ -132,12 +197,12 @@ extern "C" int SDL_main(int argc, char** args)
     // (about 5 ms a flip against 2), and on a screen larger than the picture it
     // blurs the hard-edged text and artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-    // On Wayland a full-screen game needs no window decorations. SDL's own
-    // through libdecor drew its frame's shadow into the picture, 12 pixels up
-    // and to the left, and gave weston other surfaces for the pointer's focus
-    // beside the game's, which SDL 1.2's full-screen pointer confinement makes
-    // weston abort on.
+    // On Wayland a full-screen game needs no window decorations: SDL's own,
+    // through libdecor, drew its frame's shadow into the picture, 12 pixels up
+    // and to the left.
     setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 0);
+    if (no_session_bus_to_find())
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     // A warning written to a pipe whose reader has gone must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_Init(SDL_INIT_EVERYTHING);
@@ -147,6 +212,7 @@ extern "C" int SDL_main(int argc, char** args)
     // start says just why.
     const std::string sound_fault = audio ? "" : Mix_GetError();
     TTF_Init();
+    present_without_opengl_on_x11();
     screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
     if (screen == nullptr || shows_nothing()) {
         if (screen == nullptr)
@@ -184,6 +250,7 @@ extern "C" int SDL_main(int argc, char** args)
     Mix_HaltMusic();
     Mix_FreeMusic(music);
     Mix_CloseAudio();
+    free_still_picture();
     SDL_FreeSurface(ball);
     SDL_FreeSurface(wall_text);
     SDL_FreeSurface(bg);

@@ -1,12 +1,11 @@
 // The pictures of the three screens: the title, a play frame and the end screen, each drawn whole from the background up.
 #include "screens.h"
 
-#include <vector>
-
 #include "data_file.h"
 #include "draw.h"
 #include "globals.h"
 #include "report.h"
+#include "still_picture.h"
 
 namespace {
 
@@ -88,22 +87,34 @@ void draw_title_screen(const fonts_and_colors& look)
     draw_lines(TITLE_LINES, sizeof TITLE_LINES / sizeof TITLE_LINES[0], look);
 }
 
-void draw_play_screen(play_state& play, const fonts_and_colors& look)
+namespace {
+
+// Where the tenth level is won there is no level left: the background alone.
+int still_level(const play_state& play) { return level_in_play(play) ? play.C_Level : LEVEL_COUNT; }
+
+// What moves over the still part: both balls and the two score lines.
+void draw_moving_part(play_state& play, const fonts_and_colors& look)
 {
-    apply_surface(0, 0, bg, screen, nullptr);
-    if (level_in_play(play)) {
-        // Each wall shows the texture at its own rectangle, as if the texture
-        // lay under the whole screen.
-        std::vector<SDL_Rect>& walls = levels[play.C_Level];
-        for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
-            apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, screen, &walls[wall_c]);
-        SDL_Rect area = finish[play.C_Level];  // SDL_FillRect clips the rectangle it is given
-        SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 200, 30, 240));
-    }
     play.myBall.show();
     play.myBall2.show();
     apply_centered_text(look.font2, format_score("score : ", score), look.textcolor, 0);
     apply_centered_text(look.font2, format_score("level score : ", prescore), look.textcolor, 25);
+}
+
+}  // namespace
+
+void draw_play_screen(play_state& play, const fonts_and_colors& look)
+{
+    const int level = still_level(play);
+    if (!copy_still_picture(level))
+        draw_still_part(screen, level);
+    draw_moving_part(play, look);
+}
+
+void draw_play_screen_piece_by_piece(play_state& play, const fonts_and_colors& look)
+{
+    draw_still_part(screen, still_level(play));
+    draw_moving_part(play, look);
 }
 
 void draw_end_screen(const fonts_and_colors& look)
