@@ -17,12 +17,23 @@ seconds_since() {
   printf '%d.%d' $((us / 1000000)) $((us / 100000 % 10))
 }
 
-# Ends the test once its budget is spent, naming what it was waiting for
-# ($1) since when ($2, in microseconds).
-watchdog_check() {
-  local spent=$((${EPOCHREALTIME/./} - TEST_STARTED_US))
-  [ "$spent" -lt $((TEST_TIME_LIMIT_S * 1000000)) ] && return 0
+# Ends the test: its watchdog has fired while it waited for $1 since $2 (a
+# time in microseconds).
+watchdog_fired() {
   fail "watchdog: still waiting for $1 after $(seconds_since "$2") s; the test had run $(seconds_since) s of its ${TEST_TIME_LIMIT_S} s"
+}
+
+# Ends the test once its budget is spent, naming what it was waiting for
+# ($1) since when ($2).
+watchdog_check() {
+  [ $((${EPOCHREALTIME/./} - TEST_STARTED_US)) -lt $((TEST_TIME_LIMIT_S * 1000000)) ] || watchdog_fired "$@"
+}
+
+# The whole seconds left of the test's budget, at least 1: the bound for a
+# command that is given one (timeout's).
+remaining_s() {
+  local left=$((TEST_TIME_LIMIT_S - (${EPOCHREALTIME/./} - TEST_STARTED_US) / 1000000))
+  echo $((left > 0 ? left : 1))
 }
 
 # wait_until WHAT COMMAND...: runs COMMAND until it succeeds, with a short

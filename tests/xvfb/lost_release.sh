@@ -24,7 +24,7 @@ LATE_STEPS=4
 ball2_at() { ball_at "$1" $((620 - 5 * LATE_STEPS)) 620; }
 
 report=""
-late=0
+late=0 released=0
 bursts() {
   local burst x y
   # Both balls stand at the top, with Up held and seen read (the balls went
@@ -74,6 +74,7 @@ bursts() {
     [ "$x" -ne -1 ] ||
       fail "$burst: ball 2 left the right edge: the release of Left was lost (screenshot $SHOTS_DIR/$name.png)"
     report="$report; $burst: ball 2 kept to x $x"
+    released=$((released + 1))
     # Back to the top, and to the right edge after a release read late.
     xdotool keyup Down mousemove 320 240 keydown Up
     if [ "$x" -ne 620 ]; then
@@ -110,4 +111,4 @@ for audio in dummy no_such_driver; do
   echo "sound $audio: ok$report"
   report=""
 done
-echo "ok; $late of 10 releases were read a frame or more after their press (screenshots in $base)"
+echo "ok; $late of $released releases were read a frame after their press or later (screenshots in $base)"
