@@ -77,7 +77,8 @@ xvfb_start() {
 # crashes in its own start-up there.
 weston_start() {
   local socket=orbiduo-test log size
-  log=$(shots_dir)/weston.log
+  shots_dir >/dev/null
+  log=$SHOTS_DIR/weston.log
   size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
   # requires) holds the compositor's socket.
@@ -134,7 +135,7 @@ game_expect_exit() {
 
 shot() {
   shots_dir >/dev/null
-  import -window root "$SHOTS_DIR/$1.png"
+  import -window root "$SHOTS_DIR/$1.png" || fail "cannot take the screenshot $1"
 }
 
 # The colour of one pixel of an image file as "r,g,b".
@@ -163,18 +164,21 @@ wait_for_colour() {
   WAIT_PAUSE_S=0.1 wait_until "$name: $least pixels of rgb($colour) in $region" colour_shown
 }
 
-# Where a ball stands in a screenshot ($1): "x y" of its top-left corner, for
-# the first x from $2 to $3 (each a multiple of 5, as the balls move in steps
-# of 5) at which the screenshot's column x + 10 shows the ball picture's
-# column 10 (GAME_DIR/ball.bmp, its key colour aside) at some row; "-1 -1"
-# when it shows at none. In level 0 ball 1 runs down the left edge (x 0) and
-# ball 2 down the right one (x 620).
+# Where a ball stands in a screenshot ($1): sets BALL_X and BALL_Y to its
+# top-left corner for the first x from $2 to $3 (each a multiple of 5, as the
+# balls move in steps of 5) at which the screenshot's column x + 10 shows the
+# ball picture's column 10 (GAME_DIR/ball.bmp, its key colour aside) at some
+# row; to -1 and -1 when it shows at none. In level 0 ball 1 runs down the
+# left edge (x 0) and ball 2 down the right one (x 620).
+BALL_X="" BALL_Y=""
 ball_at() {
-  local picture=$SHOTS_DIR/ball_column
+  local picture=$SHOTS_DIR/ball_column pixels
   [ -s "$picture" ] ||
     convert "$GAME_DIR/ball.bmp" -crop 1x20+10+0 +repage -depth 8 txt:- | sed -n '2,$s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' >"$picture"
-  convert "$SHOTS_DIR/$1.png" -crop "$(($3 - $2 + 1))x480+$(($2 + 10))+0" +repage -depth 8 txt:- |
-    sed -n '2,$s/^\([0-9]*\),\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2 \3/p' |
+  [ "$(grep -c . "$picture")" -eq 20 ] || fail "cannot read column 10 of $GAME_DIR/ball.bmp"
+  pixels=$(convert "$SHOTS_DIR/$1.png" -crop "$(($3 - $2 + 1))x480+$(($2 + 10))+0" +repage -depth 8 txt:-) ||
+    fail "cannot read the screenshot $1"
+  read -r BALL_X BALL_Y < <(sed -n '2,$s/^\([0-9]*\),\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2 \3/p' <<<"$pixels" |
     awk -v from="$2" -v to="$3" '
       NR == FNR { ball[NR - 1] = $1; n = NR; next }
       { shot[$1 + from, $2] = $3 }
@@ -187,7 +191,7 @@ ball_at() {
             if (ok) { print x, y; exit }
           }
         print -1, -1
-      }' "$picture" -
+      }' "$picture" -)
 }
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is

@@ -18,10 +18,13 @@ GAME_DIR=$1
 # the game shows that it has read what came after (ball 2 down at the bar,
 # 40 frames of Down).
 
-# Ball 2, "x y", while it stands within LATE_STEPS steps of the right edge;
-# "-1 -1" once it has left.
+# Ball 2 in a screenshot (x and y), while it stands within LATE_STEPS steps
+# of the right edge; -1 and -1 once it has left.
 LATE_STEPS=4
-ball2_at() { ball_at "$1" $((620 - 5 * LATE_STEPS)) 620; }
+ball2_at() {
+  ball_at "$1" $((620 - 5 * LATE_STEPS)) 620
+  x=$BALL_X y=$BALL_Y
+}
 
 report=""
 late=0 released=0
@@ -32,12 +35,12 @@ bursts() {
   # is stopped, to take a place in its queue ahead of the burst.
   at_top() {
     shot "$1"
-    read -r x y < <(ball2_at "$1")
+    ball2_at "$1"
     [ "$x" -eq 620 ] && [ "$y" -eq 0 ] || { game_running; return 1; }
   }
   at_bar() {
     shot "$1"
-    read -r x y < <(ball2_at "$1")
+    ball2_at "$1"
     [ "$x" -eq 620 ] && [ "$y" -eq 200 ] || { game_running; return 1; }
   }
   xdotool keydown Down
@@ -67,7 +70,7 @@ bursts() {
     xdotool keyup Up keydown Down
     down_or_gone() {
       shot "$1"
-      read -r x y < <(ball2_at "$1")
+      ball2_at "$1"
       [ "$y" -eq 200 ] || [ "$x" -eq -1 ] || { game_running; return 1; }
     }
     wait_until "$burst: ball 2 to reach the bar or to leave the right edge" down_or_gone "$name"
@@ -89,7 +92,8 @@ bursts() {
   xdotool keyup Up
 }
 
-base=$(shots_dir)
+shots_dir >/dev/null
+base=$SHOTS_DIR
 for audio in dummy no_such_driver; do
   SHOTS_DIR=$base/sound_$audio
   GAME_AUDIO=$audio

@@ -36,9 +36,10 @@ done
 # is held and the balls have left the top, then after the release.
 ROW1="" ROW2=""
 rows_together() {
-  local x
-  read -r x ROW1 < <(ball_at "$1" 0 0)
-  read -r x ROW2 < <(ball_at "$1" 620 620)
+  ball_at "$1" 0 0
+  ROW1=$BALL_Y
+  ball_at "$1" 620 620
+  ROW2=$BALL_Y
   [ "$ROW1" -ge 0 ] || fail "$1: ball 1 is not on the left edge"
   [ "$ROW2" -ge 0 ] || fail "$1: ball 2 is not on the right edge"
   [ "$ROW2" -eq $((ROW1 < 200 ? ROW1 : 200)) ] ||
