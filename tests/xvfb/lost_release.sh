@@ -8,10 +8,11 @@ GAME_DIR=$1
 # to the game while it is stopped (SIGSTOP): Left pressed, the burst, Left
 # released; then the game is let go. A release that was dropped leaves Left
 # held for good: ball 2 runs off the right edge to the left and never comes
-# back. A release that was kept stops ball 2 at once, or a frame later: SDL
-# reads the events the X server sent while the game was stopped in one frame,
-# or, 1 time in 6 after a burst, in two (measured). Ball 1 stands against the
-# left edge, where Left cannot move it.
+# back. A release that was kept stops ball 2 at once, or a step later: SDL
+# reads what the X server sent while the game was stopped in one frame, or,
+# after about 1 burst in 7, in two, the release in the second (measured:
+# 17 of 120 bursts of 400 motions or 200 notches, none of 60 without a
+# burst). Ball 1 is not looked at.
 #
 # Nothing here depends on how fast the game runs: it cannot read any of that
 # before it is let go, and then the test waits, for as long as it takes, until
