@@ -1,9 +1,15 @@
-# How the tests run when the programs built run under an emulator (CMAKE_CROSSCOMPILING_EMULATOR): one factor for every time limit, and the emulator's command line for the tests that start programs themselves.
+# The tests' time limits, each set by what its work costs and stretched by one factor where the programs run under an emulator, and the emulator's command line for the tests that start programs themselves.
 #
-# ORBIDUO_TIME_SCALE stretches every time limit of the tests by one whole
-# factor: ctest's TIMEOUT of each test and the limits the test programs and
-# scripts keep themselves (the test programs are built with it, the scripts
-# read it from their environment). It is 1 in a native build; under qemu-user
+# Every time limit of the tests comes from what the work costs: twenty times
+# the seconds its slowest run takes on a quiet machine (in the slower of the
+# plain and the sanitizer build), and never under a minute. Beside four busy
+# loops per processor, with the tests themselves running in parallel, work
+# takes up to about eight times as long.
+#
+# ORBIDUO_TIME_SCALE multiplies all of them, for a machine much slower than
+# the one the costs were measured on: ctest's TIMEOUT of each test, and the
+# limits the test programs (built with it) and scripts (given it in their
+# environment) keep themselves. It is 1 in a native build; under qemu-user
 # the game's code runs many times slower (the music generator took 2.2 s
 # natively and 1 to 2.5 minutes under qemu-s390x on a busy machine), so a
 # build with an emulator takes 20 unless told otherwise. No limit is set
@@ -21,23 +27,22 @@ if(NOT ORBIDUO_TIME_SCALE MATCHES "^[1-9][0-9]*$")
 endif()
 list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " ORBIDUO_EMULATOR)
 
-# <variable> = <seconds> stretched by the factor.
-function(orbiduo_time_limit variable seconds)
-  math(EXPR scaled "${seconds} * ${ORBIDUO_TIME_SCALE}")
-  set(${variable} ${scaled} PARENT_SCOPE)
+# Sets out to the limit in seconds for work that costs the given whole seconds.
+function(orbiduo_time_limit out cost)
+  math(EXPR limit "20 * ${cost}")
+  if(limit LESS 60)
+    set(limit 60)
+  endif()
+  math(EXPR limit "${limit} * ${ORBIDUO_TIME_SCALE}")
+  set(${out} ${limit} PARENT_SCOPE)
 endfunction()
 
-# Stretches the TIMEOUT of every test added so far in the calling folder by
-# the factor, and gives each the factor and the emulator in its environment.
-# Called once at the end of each folder that adds tests with add_test.
-function(orbiduo_scale_tests)
+# Gives every test added so far in the calling folder the factor and the
+# emulator in its environment. Called once at the end of each folder that adds
+# tests with add_test.
+function(orbiduo_tell_tests_the_emulator)
   get_property(tests DIRECTORY PROPERTY TESTS)
   foreach(test ${tests})
-    get_test_property(${test} TIMEOUT limit)
-    if(limit)
-      orbiduo_time_limit(limit ${limit})
-      set_tests_properties(${test} PROPERTIES TIMEOUT ${limit})
-    endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
       "ORBIDUO_TIME_SCALE=${ORBIDUO_TIME_SCALE}" "ORBIDUO_EMULATOR=${ORBIDUO_EMULATOR}")
   endforeach()

@@ -206,7 +206,6 @@ extern "C" int SDL_main(int argc, char** args)
     // A warning written to a pipe whose reader has gone must not end the game.
     std::signal(SIGPIPE, SIG_IGN);
     SDL_Init(SDL_INIT_EVERYTHING);
-    queue_only_what_the_game_reads();
     const bool audio = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) == 0;
     // Said only once the screen is known to be usable: a game that cannot
     // start says just why.
@@ -225,6 +224,10 @@ extern "C" int SDL_main(int argc, char** args)
         SDL_Quit();
         return 1;
     }
+    // Only once the screen is up: when SDL_Init fails (a sound driver that
+    // cannot start), SDL_SetVideoMode starts the video itself and sets every
+    // event state back to its default.
+    queue_only_what_the_game_reads();
     if (!audio)
         warn("no sound device, playing silent", sound_fault.c_str());
     Mix_Music* music = audio ? load_music("music.wav") : nullptr;

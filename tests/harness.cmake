@@ -19,5 +19,5 @@ target_link_options(orbiduo_harness INTERFACE
   "LINKER:--wrap=TTF_OpenFontRW,--wrap=Mix_LoadMUSType_RW"
   "LINKER:--wrap=IMG_Load,--wrap=TTF_OpenFont,--wrap=Mix_LoadMUS")
 
-orbiduo_gtest(screens_test SOURCES screens_test.cpp LIBS orbiduo_harness)
-orbiduo_gtest(draw_test SOURCES draw_test.cpp LIBS orbiduo_harness)
+orbiduo_gtest(screens_test SOURCES screens_test.cpp LIBS orbiduo_harness COST 2)
+orbiduo_gtest(draw_test SOURCES draw_test.cpp LIBS orbiduo_harness COST 2)

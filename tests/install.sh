@@ -2,6 +2,7 @@
 # Installs the game into a fresh prefix, checks the installed tree, and starts the installed game through its launcher and its menu entry.
 # Usage: install.sh <cmake> <build folder> <project version>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
 # No window and no sound: the game waits on its title screen for a click
 # that never comes, until it is stopped.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -11,8 +12,6 @@ version=$3
 # In a cross build the game runs through its emulator (ORBIDUO_EMULATOR, shell
 # words): the emulator is then the process, and the game its first argument.
 read -r -a emulator <<<"${ORBIDUO_EMULATOR:-}"
-# Every wait for the game stretches by the emulation's factor.
-tries=$((100 * ${ORBIDUO_TIME_SCALE:-1}))
 
 comfortaa=/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf
 
@@ -34,10 +33,6 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # A space, a quote and a dollar: the launcher and the menu entry's Exec line
 # must quote the prefix, not split or expand it.
@@ -144,17 +139,40 @@ fonts_open() {
     fds=$(for fd in /proc/"$1"/fd/*; do readlink "$fd" 2>/dev/null || true; done)
     grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$data/b.ttf" <<<"$fds"
 }
+# The CPU time a process has used so far, in clock ticks (utime + stime).
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
+    stat=${stat##*) }  # the fields after the command name, which may hold blanks
+    set -- $stat
+    echo $((${12} + ${13}))
+}
 # Waits for the game to get through its start-up onto the title screen,
-# where it waits for a click that the dummy driver never gives.
-# A warning on its stderr file already tells that it went wrong.
+# where it waits for a click that the dummy driver never gives, and to run
+# there for 20 ticks of its own CPU time (the title screen redraws without
+# pause): long enough to show what start-up left broken, however busy the
+# machine. A warning on its stderr file already tells that it went wrong.
 wait_started() {
-    local pid=$1 err=$2
-    for _ in $(seq "$tries"); do
-        alive "$pid" && [ ! -s "$err" ] || return 1
-        fonts_open "$pid" && { sleep 0.5; alive "$pid"; return; }
-        sleep 0.1
+    local pid=$1 err=$2 from since=${EPOCHREALTIME/./}
+    started() {
+        alive "$pid" && [ ! -s "$err" ] || return 2
+        fonts_open "$pid"
+    }
+    on_title() {
+        alive "$pid" && [ ! -s "$err" ] || return 2
+        [ "$(cpu_ticks "$pid")" -ge $((from + 20)) ]
+    }
+    until started; do
+        [ $? -eq 1 ] || return 1
+        watchdog_check "the game to open its fonts" "$since"
+        sleep 0.05
     done
-    return 1
+    from=$(cpu_ticks "$pid") since=${EPOCHREALTIME/./}
+    until on_title; do
+        [ $? -eq 1 ] || return 1
+        watchdog_check "the game to run on its title screen" "$since"
+        sleep 0.05
+    done
 }
 # The game runs from its data folder, as the installed executable itself
 # (the launcher execs it), with the launcher's arguments.
@@ -217,14 +235,15 @@ run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhe
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
 gio launch "$desktop" >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
-for _ in $(seq "$tries"); do
+game_process() {
+    local p
     for p in /proc/[0-9]*; do
         [ "$(readlink "$p/exe" 2>/dev/null)" = "$runner" ] && { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qxF "$games" &&
-            pid=${p#/proc/} && break 2
+            pid=${p#/proc/} && return 0
     done
-    sleep 0.1
-done
-[ -n "$pid" ] || fail "menu entry: no game process appeared; stderr: $(cat "$tmp/menu.err")"
+    return 1
+}
+wait_until "a game process started by the menu entry (gio's stderr: $(cat "$tmp/menu.err"))" game_process
 running=$pid
 wait_started "$pid" "$tmp/menu.err" || fail "menu entry: the game did not get through its start-up; stderr: $(cat "$tmp/menu.err")"
 check_running "menu entry" "$pid"
@@ -237,10 +256,8 @@ echo "ok: menu entry"
 # files and says so: the silence above is the game having found them.
 "${emulator[@]}" "$games" >/dev/null 2>"$tmp/bare.err" &
 running=$!
-for _ in $(seq "$tries"); do
-    grep -q 'cannot load ball.bmp' "$tmp/bare.err" && break
-    sleep 0.1
-done
+said_or_ended() { grep -q 'cannot load ball.bmp' "$tmp/bare.err" || ! alive "$running"; }
+wait_until "the bare executable to miss ball.bmp" said_or_ended
 stop "bare executable" "$running" "$tmp/bare.err"
 grep -q 'cannot load ball.bmp' "$tmp/bare.err" || fail "the bare executable found its files outside its data folder: $(cat "$tmp/bare.err")"
 echo "ok: the bare executable misses its files outside its data folder"

@@ -9,7 +9,8 @@ if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
   target_compile_definitions(orbiduo_replay PUBLIC ORBIDUO_WINNING_SCRIPT="${ORBIDUO_WINNING_SCRIPT}")
   add_dependencies(orbiduo_replay orbiduo_winning_script)
 
-  orbiduo_gtest(replay_test SOURCES replay_test.cpp LIBS orbiduo_replay)
+  # Its slowest case, the whole game replayed, costs 14 s.
+  orbiduo_gtest(replay_test SOURCES replay_test.cpp LIBS orbiduo_replay COST 14)
 
   # The long game for leak and memory checks: all ten levels and 10,000
   # end-screen passes; a shorter game under the sanitizers' leak checker and
@@ -30,11 +31,15 @@ if(TARGET orbiduo_solver AND TARGET orbiduo_winning_script)
       add_test(NAME long_run_valgrind COMMAND ${VALGRIND} --error-exitcode=3 --leak-check=full
                --errors-for-leak-kinds=definite --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp
                $<TARGET_FILE:long_run> 1 200 0)
+      # It costs 21 s.
+      orbiduo_time_limit(valgrind_limit 21)
       set_tests_properties(long_run_valgrind PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}"
-                           TIMEOUT 600 LABELS no-sanitize)
+                           TIMEOUT ${valgrind_limit} LABELS no-sanitize)
     endif()
   endif()
-  set_tests_properties(long_run PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT 600 LABELS headless)
+  # The long game costs 33 s, the short one under the sanitizers 5 s.
+  orbiduo_time_limit(long_run_limit 33)
+  set_tests_properties(long_run PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT ${long_run_limit} LABELS headless)
 
   # The README's screenshots, taken from a replayed game (scripts/screenshots.sh).
   add_executable(readme_shots readme_shots.cpp)

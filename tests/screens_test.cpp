@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -183,12 +184,12 @@ TEST_F(Screens, StartUpAndShutdownRunInTheirOrder)
     calls.erase(std::remove(calls.begin(), calls.end(), "flip"), calls.end());
     const std::vector<std::string> want = {
         "SDL_Init",
-        // The event queue keeps only what the screens read, from before the
-        // window is up.
-        "SDL_SetEventFilter",
         "Mix_OpenAudio 22050 32784 2 4096",
         "TTF_Init",
         "SDL_SetVideoMode 640x480x32 fullscreen",
+        // The event queue keeps only what the screens read, from the moment
+        // the screen is up (see below).
+        "SDL_SetEventFilter",
         "Mix_LoadMUSType_RW music.wav WAV closed by the mixer",
         "SDL_WM_SetCaption ORBIDUO  ( Program By : vornet07 ) V 1.0",
         "IMG_LoadBMP_RW ball.bmp",
@@ -214,6 +215,52 @@ TEST_F(Screens, StartUpAndShutdownRunInTheirOrder)
         "SDL_Quit",
     };
     EXPECT_EQ(calls, want);
+}
+
+// The queue keeps key presses and releases, left presses and the quit
+// request, and nothing else, with sound or without: when the sound driver
+// cannot start, SDL_Init fails and the video mode starts the video itself,
+// which sets every event state back to its default.
+TEST_F(Screens, TheQueueKeepsOnlyWhatTheScreensReadWithSoundOrWithout)
+{
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = chosen != nullptr ? chosen : "";
+    for (const char* audio : {"dummy", "no_such_driver"}) {
+        SCOPED_TRACE(std::string("sound driver ") + audio);
+        harness::reset();
+        setenv("SDL_AUDIODRIVER", audio, 1);
+        queue(0, harness::key_down(SDLK_ESCAPE));
+        queue(1, harness::mouse_down(SDL_BUTTON_LEFT));
+        std::vector<std::string> wrong;
+        SDL_EventFilter filter = nullptr;
+        harness::on_flip([&](int flip, SDL_Surface*) {
+            if (flip != 0)
+                return;
+            for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
+                const bool read = type == SDL_KEYDOWN || type == SDL_KEYUP ||
+                                  type == SDL_MOUSEBUTTONDOWN || type == SDL_QUIT;
+                if (SDL_EventState(static_cast<Uint8>(type), SDL_QUERY) != (read ? SDL_ENABLE : SDL_IGNORE))
+                    wrong.push_back("event type " + std::to_string(type) + (read ? " ignored" : " queued"));
+            }
+            filter = SDL_GetEventFilter();
+        });
+        EXPECT_EQ(harness::run_game(), 0);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " wrong, the first: " << wrong.front();
+        ASSERT_NE(filter, nullptr) << "no event filter on the title screen";
+        // The filter lets left presses through and keeps out the others,
+        // wheel notches among them.
+        for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP,
+                             SDL_BUTTON_WHEELDOWN}) {
+            const SDL_Event press = harness::mouse_down(button);
+            EXPECT_EQ(filter(&press), button == SDL_BUTTON_LEFT ? 1 : 0) << "button " << int(button);
+        }
+        const SDL_Event release = harness::key_up(SDLK_LEFT);
+        EXPECT_EQ(filter(&release), 1);
+    }
+    if (chosen != nullptr)
+        setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

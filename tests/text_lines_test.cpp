@@ -71,42 +71,43 @@ struct ink_box {
     }
 };
 
-// Lines are drawn as the game draws them, by apply_centered_text onto the
-// screen, and measured by the pixels it changed. Each case is a line or lines
-// of the kind given.
+// Lines are drawn as the game draws them, by apply_centered_text, and
+// measured by the pixels it changed. They are drawn on a canvas that stands
+// in for the screen, with the screen's origin but twice its width and height,
+// so that ink that runs off the screen's right side or bottom shows there;
+// ink that runs off the left side is cut, which shows as a line narrower
+// than its ink drawn alone. Each case is a line or lines of the kind given.
 template <class Case>
 class text_on_screen : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite()
     {
         enter_game_dir();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_SetVideoMode(WIDTH, HEIGHT, 32, SDL_FULLSCREEN);
-        ASSERT_NE(screen, nullptr) << SDL_GetError();
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 2 * WIDTH, 2 * HEIGHT, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        ASSERT_NE(screen, nullptr) << SDL_GetError();
     }
     static void TearDownTestSuite()
     {
-        TTF_Quit();
-        SDL_Quit();
+        SDL_FreeSurface(screen);
         screen = nullptr;
+        TTF_Quit();
     }
 
-    // The ink of every text the line can show, together.
-    static ink_box ink_of(const text_line& line)
+    // The ink of every text the line can show, together; each way a text
+    // leaves the screen or its margins is added to faults, when given.
+    static ink_box ink_of(const text_line& line, std::vector<std::string>* faults = nullptr)
     {
         ink_box all;
         TTF_Font* font = TTF_OpenFont(line.font, line.points);
         EXPECT_NE(font, nullptr) << line.font << ": " << TTF_GetError();
         if (font == nullptr)
             return all;
+        const SDL_Color white = {255, 255, 255, 0};
         for (const std::string& text : line.texts) {
-            int w = 0, h = 0;
-            EXPECT_EQ(TTF_SizeText(font, text.c_str(), &w, &h), 0) << TTF_GetError();
-            // A wider line is cut at both sides, which its ink on the screen cannot show.
-            EXPECT_LE(w, WIDTH) << '"' << text << "\" is cut off at both sides";
+            const ink_box alone = ink_alone(font, text, white);
             SDL_FillRect(screen, nullptr, 0);
-            apply_centered_text(font, text, SDL_Color{255, 255, 255, 0}, line.y);
+            apply_centered_text(font, text, white, line.y);
             ink_box ink;
             SDL_LockSurface(screen);
             for (int y = 0; y < screen->h; ++y) {
@@ -117,12 +118,47 @@ protected:
                         ink.add({y, y, x, x});
             }
             SDL_UnlockSurface(screen);
-            EXPECT_FALSE(ink.empty()) << '"' << text << "\" draws nothing";
-            if (!ink.empty())
-                all.add(ink);
+            EXPECT_FALSE(ink.empty() || alone.empty()) << '"' << text << "\" draws nothing";
+            if (ink.empty() || alone.empty())
+                continue;
+            all.add(ink);
+            if (faults == nullptr)
+                continue;
+            const std::string quoted = '"' + text + "\" ";
+            if (ink.right - ink.left < alone.right - alone.left)
+                faults->push_back(quoted + "runs off the left side");
+            else if (ink.left < line.margin)
+                faults->push_back(quoted + "is too close to the left side");
+            if (ink.right > WIDTH - 1)
+                faults->push_back(quoted + "runs off the right side");
+            else if (ink.right > WIDTH - 1 - line.margin)
+                faults->push_back(quoted + "is too close to the right side");
+            if (ink.bottom > HEIGHT - 1)
+                faults->push_back(quoted + "runs off the bottom");
         }
         TTF_CloseFont(font);
         return all;
+    }
+
+private:
+    // The columns and rows of a text's ink as the solid renderer makes it,
+    // in the rendered line's own pixels.
+    static ink_box ink_alone(TTF_Font* font, const std::string& text, SDL_Color color)
+    {
+        ink_box ink;
+        SDL_Surface* rendered = TTF_RenderText_Solid(font, text.c_str(), color);
+        if (rendered == nullptr)
+            return ink;
+        SDL_LockSurface(rendered);
+        for (int y = 0; y < rendered->h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(rendered->pixels) + y * rendered->pitch;
+            for (int x = 0; x < rendered->w; ++x)
+                if (row[x] != 0)  // index 0 is the transparent background
+                    ink.add({y, y, x, x});
+        }
+        SDL_UnlockSurface(rendered);
+        SDL_FreeSurface(rendered);
+        return ink;
     }
 };
 
@@ -131,11 +167,11 @@ using text_lines = text_on_screen<text_line>;
 TEST_P(text_lines, stay_on_the_screen_within_their_margins)
 {
     const text_line& line = GetParam();
-    const ink_box ink = ink_of(line);
+    std::vector<std::string> faults;
+    const ink_box ink = ink_of(line, &faults);
     ASSERT_FALSE(ink.empty());
-    EXPECT_GE(ink.left, line.margin) << "too close to the left side";
-    EXPECT_LE(ink.right, WIDTH - 1 - line.margin) << "too close to the right side";
-    EXPECT_LE(ink.bottom, HEIGHT - 1) << "runs off the bottom";
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
     std::cout << "  " << line.name << ": ink in columns " << ink.left << " to " << ink.right << " ("
               << ink.right - ink.left + 1 << " px, " << ink.left << " and " << WIDTH - 1 - ink.right
               << " px from the sides), rows " << ink.top << " to " << ink.bottom << "\n";
@@ -143,6 +179,37 @@ TEST_P(text_lines, stay_on_the_screen_within_their_margins)
 
 INSTANTIATE_TEST_SUITE_P(every_line, text_lines, ::testing::ValuesIn(game_lines()),
                          [](const ::testing::TestParamInfo<text_line>& info) { return info.param.name; });
+
+// Lines that do not fit, and what the check above says of each.
+struct misfit {
+    text_line line;
+    std::vector<std::string> faults;
+};
+
+std::ostream& operator<<(std::ostream& out, const misfit& m) { return out << m.line; }
+
+using misfits = text_on_screen<misfit>;
+
+TEST_P(misfits, are_caught_by_the_margin_check)
+{
+    const misfit& m = GetParam();
+    std::vector<std::string> faults;
+    ink_of(m.line, &faults);
+    EXPECT_EQ(faults, m.faults);
+}
+
+const std::string TOO_WIDE = "INTO THE FINISH LINE USING THE ARROW KEYS! AND THEN SOME";
+
+INSTANTIATE_TEST_SUITE_P(
+    lines_that_do_not_fit, misfits,
+    ::testing::Values(
+        misfit{{"too_wide", "end", "b.ttf", 36, {TOO_WIDE}, 340, 0},
+               {'"' + TOO_WIDE + "\" runs off the left side", '"' + TOO_WIDE + "\" runs off the right side"}},
+        misfit{{"too_low", "end", "b.ttf", 36, {"click to quit"}, 460, 0}, {"\"click to quit\" runs off the bottom"}},
+        misfit{{"inside_a_wide_margin", "title", "b.ttf", 36, {"Click to start!"}, 440, 250},
+               {"\"Click to start!\" is too close to the left side",
+                "\"Click to start!\" is too close to the right side"}}),
+    [](const ::testing::TestParamInfo<misfit>& info) { return info.param.line.name; });
 
 // Two lines of one screen, the second the next one down.
 struct line_pair {

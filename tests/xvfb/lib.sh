@@ -1,7 +1,10 @@
 # Shared by the tests that run the built game in a real X server (Xvfb), or under weston inside one, and drive it with xdotool.
 # Source it, then call xvfb_start (and weston_start), or start_in_level0; everything started is stopped on exit.
+# Every wait here waits for a state the test can see, with no bound of its
+# own: the test's watchdog (tests/wait.sh) ends one that never comes.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 
 XVFB_PID=""
 WESTON_PID=""
@@ -12,17 +15,13 @@ ON_WESTON=""
 # What the game's environment adds to choose its display (set by weston_start).
 GAME_ENV=()
 # In a cross build the game runs through its emulator (ORBIDUO_EMULATOR, shell
-# words), and every wait below lasts ORBIDUO_TIME_SCALE times as long.
+# words).
 read -r -a EMULATOR <<<"${ORBIDUO_EMULATOR:-}"
-TIME_SCALE=${ORBIDUO_TIME_SCALE:-1}
-# The number of tries of a wait of n tries, stretched by that factor.
-tries() { seq $(($1 * TIME_SCALE)); }
+# The game's sound driver: "dummy" plays nothing; a name no driver has makes
+# the sound fail to start, as on a machine without a sound card.
+GAME_AUDIO=${GAME_AUDIO:-dummy}
 SHOTS_DIR=${SHOTS_DIR:-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+SHOTS_TEMPORARY=""
 
 xvfb_stop() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
@@ -31,7 +30,7 @@ xvfb_stop() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
   [ -n "$WESTON_RUNTIME_DIR" ] && rm -rf "$WESTON_RUNTIME_DIR"
-  [ -n "$SHOTS_TEMPORARY" ] && rm -rf "$SHOTS_DIR"
+  [ -n "$SHOTS_TEMPORARY" ] && rm -rf "$SHOTS_TEMPORARY"
   return 0
 }
 trap xvfb_stop EXIT
@@ -39,14 +38,20 @@ trap xvfb_stop EXIT
 # The folder for screenshots and the game's stderr, made when first needed:
 # SHOTS_DIR when it is given (ctest gives each test one in the build tree),
 # or else a temporary one that goes away on exit.
-SHOTS_TEMPORARY=""
 shots_dir() {
   if [ -z "$SHOTS_DIR" ]; then
     SHOTS_DIR=$(mktemp -d)
-    SHOTS_TEMPORARY=1
+    SHOTS_TEMPORARY=$SHOTS_DIR
   fi
   mkdir -p "$SHOTS_DIR"
   echo "$SHOTS_DIR"
+}
+
+# Fails when a process ($1, named $2) has ended, with the last lines of its
+# log ($3) when there is one.
+still_running() {
+  kill -0 "$1" 2>/dev/null && return 0
+  fail "$2 exited${3:+; its output: $(tail -n 5 "$3" 2>/dev/null)}"
 }
 
 # Starts an X server of the game's size unless a screen (WxHxD) is given.
@@ -54,7 +59,7 @@ shots_dir() {
 # takes connections: lock files alone cannot tell a display in use by an X
 # server whose /tmp is another, as in a chroot.
 xvfb_start() {
-  local screen=${1:-640x480x24} number=""
+  local screen=${1:-640x480x24}
   shots_dir >/dev/null
   local file=$SHOTS_DIR/display
   : >"$file"
@@ -65,14 +70,12 @@ xvfb_start() {
   [ ${#EMULATOR[@]} -eq 0 ] || shm=(-extension MIT-SHM)
   Xvfb -displayfd 3 -screen 0 "$screen" "${shm[@]}" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 200); do
-    # The number is whole once its line ends.
-    [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] && number=$(head -n 1 "$file") && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$number" ] || fail "could not start Xvfb"
-  export DISPLAY=":$number"
+  # The number is whole once its line ends.
+  display_written() {
+    [ "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n' ] || { still_running "$XVFB_PID" Xvfb; return 1; }
+  }
+  wait_until "Xvfb to take connections" display_written
+  export DISPLAY=":$(head -n 1 "$file")"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
@@ -82,7 +85,8 @@ xvfb_start() {
 # crashes in its own start-up there.
 weston_start() {
   local socket=orbiduo-test log size
-  log=$(shots_dir)/weston.log
+  shots_dir >/dev/null
+  log=$SHOTS_DIR/weston.log
   size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
   # requires) holds the compositor's socket.
@@ -90,50 +94,48 @@ weston_start() {
   XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR weston --backend=x11-backend.so --socket="$socket" \
     --width="${size%x*}" --height="${size#*x}" --idle-time=0 >"$log" 2>&1 &
   WESTON_PID=$!
-  for _ in $(seq 200); do
-    if [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1; then
-      GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
-      return 0
-    fi
-    kill -0 "$WESTON_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  fail "weston did not start: $(tail -n 5 "$log" 2>/dev/null)"
+  weston_up() {
+    [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1 ||
+      { still_running "$WESTON_PID" weston "$log"; return 1; }
+  }
+  wait_until "weston to show its window" weston_up
+  GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
 }
 
 # Starts the game in a folder ($1), as ./orbiduo there unless a command
-# follows, with no audio device of its own, on the real X display or, after
+# follows, with the sound driver GAME_AUDIO, on the real X display or, after
 # weston_start, on weston. Its stderr goes to $SHOTS_DIR/game.err.
 game_start() {
   local dir=$1
   shift
   [ $# -gt 0 ] || set -- "${EMULATOR[@]}" ./orbiduo
   shots_dir >/dev/null
-  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
+  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER="$GAME_AUDIO" "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
   GAME_PID=$!
+}
+
+# Fails when the game has exited, showing its stderr.
+game_running() {
+  [ -z "$GAME_PID" ] || still_running "$GAME_PID" "the game" "$SHOTS_DIR/game.err"
 }
 
 # The game's window id, once it has one.
 game_window() {
-  local w
-  for _ in $(tries 1200); do
+  local w=""
+  window_shown() {
     w=$(xdotool search --name ORBIDUO 2>/dev/null | head -n 1 || true)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game exited before opening its window"
-    sleep 0.05
-  done
-  fail "no ORBIDUO window appeared"
+    [ -n "$w" ] || { game_running; return 1; }
+  }
+  wait_until "the game's window" window_shown
+  echo "$w"
 }
 
 # Waits for the game to end and checks its status ($1). A sanitizer build on a
 # busy machine can take many seconds to shut down.
 game_expect_exit() {
   local want=$1 status=0
-  for _ in $(tries 1200); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game is still running"
+  game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+  wait_until "the game to exit" game_gone
   wait "$GAME_PID" || status=$?
   GAME_PID=""
   [ "$status" -eq "$want" ] || fail "the game exited with $status, not $want"
@@ -141,7 +143,7 @@ game_expect_exit() {
 
 shot() {
   shots_dir >/dev/null
-  import -window root "$SHOTS_DIR/$1.png"
+  import -window root "$SHOTS_DIR/$1.png" || fail "cannot take the screenshot $1"
 }
 
 # The colour of one pixel of an image file as "r,g,b".
@@ -163,23 +165,50 @@ count_colour() {
 # Waits until a screenshot region shows at least N pixels of a colour.
 wait_for_colour() {
   local name=$1 region=$2 colour=$3 least=$4
-  for _ in $(tries 300); do
+  colour_shown() {
     shot "$name"
-    [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
-    [ -z "$GAME_PID" ] || kill -0 "$GAME_PID" 2>/dev/null ||
-      fail "$name: the game exited; its stderr: $(tail -n 5 "$SHOTS_DIR/game.err")"
-    sleep 0.1
-  done
-  fail "$name: fewer than $least pixels of rgb($colour) in $region"
+    [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] || { game_running; return 1; }
+  }
+  WAIT_PAUSE_S=0.1 wait_until "$name: $least pixels of rgb($colour) in $region" colour_shown
 }
 
-# Starts an X server (with weston in it when ON_WESTON is set) and the game
-# (game_start's arguments), and clicks through the title into level 0: the
-# screenshot "level0" shows its finish area.
+# Where a ball stands in a screenshot ($1): sets BALL_X and BALL_Y to its
+# top-left corner for the first x from $2 to $3 (each a multiple of 5, as the
+# balls move in steps of 5) at which the screenshot's column x + 10 shows the
+# ball picture's column 10 (GAME_DIR/ball.bmp, its key colour aside) at some
+# row; to -1 and -1 when it shows at none. In level 0 ball 1 runs down the
+# left edge (x 0) and ball 2 down the right one (x 620).
+BALL_X="" BALL_Y=""
+ball_at() {
+  local picture=$SHOTS_DIR/ball_column pixels
+  [ -s "$picture" ] ||
+    convert "$GAME_DIR/ball.bmp" -crop 1x20+10+0 +repage -depth 8 txt:- | sed -n '2,$s/.*\(#[0-9A-Fa-f]\{6\}\).*/\1/p' >"$picture"
+  [ "$(grep -c . "$picture")" -eq 20 ] || fail "cannot read column 10 of $GAME_DIR/ball.bmp"
+  pixels=$(convert "$SHOTS_DIR/$1.png" -crop "$(($3 - $2 + 1))x480+$(($2 + 10))+0" +repage -depth 8 txt:-) ||
+    fail "cannot read the screenshot $1"
+  read -r BALL_X BALL_Y < <(sed -n '2,$s/^\([0-9]*\),\([0-9]*\):.*\(#[0-9A-Fa-f]\{6\}\).*/\1 \2 \3/p' <<<"$pixels" |
+    awk -v from="$2" -v to="$3" '
+      NR == FNR { ball[NR - 1] = $1; n = NR; next }
+      { shot[$1 + from, $2] = $3 }
+      END {
+        for (x = from; x <= to; x += 5)
+          for (y = 0; y + n <= 480; y++) {
+            ok = 1
+            for (i = 0; i < n; i++)
+              if (ball[i] != "#00FFFF" && ball[i] != shot[x, y + i]) { ok = 0; break }
+            if (ok) { print x, y; exit }
+          }
+        print -1, -1
+      }' "$picture" -)
+}
+
+# Starts an X server unless one runs (with weston in it when ON_WESTON is
+# set) and the game (game_start's arguments), and clicks through the title
+# into level 0: the screenshot "level0" shows its finish area.
 start_in_level0() {
-  xvfb_start
+  [ -n "$XVFB_PID" ] || xvfb_start
   if [ -n "$ON_WESTON" ]; then
-    weston_start
+    [ -n "$WESTON_PID" ] || weston_start
     game_start "$@"
     wait_for_colour title 640x40+0+440 50,250,255 200
     # The picture is weston's window showing the game's Wayland surface: the

@@ -9,16 +9,6 @@ shift
 [ $# -gt 0 ] || set -- "$GAME_DIR"
 BALL_CENTRE=$(pixel_of "$GAME_DIR/ball.bmp" 10 10)
 
-# The row of a column of the screenshot where the ball's centre colour first
-# shows, or -1.
-ball_row() {
-  local name=$1 x=$2 y
-  for y in $(seq 10 5 470); do
-    [ "$(shot_pixel "$name" "$x" "$y")" = "$BALL_CENTRE" ] && { echo $((y - 10)); return 0; }
-  done
-  echo -1
-}
-
 start_in_level0 "$@"
 
 # The finish area fills exactly its rectangle.
@@ -39,39 +29,45 @@ for spot in "300 300" "500 100" "20 240"; do
     for (i = 1; i <= 3; i++) if (p[i] - q[i] > 3 || q[i] - p[i] > 3) exit 1 }' || fail "floor at ($1, $2) is $a, the background there is $b"
 done
 
-# Holding Down moves both balls down their columns together: ball 2 stops on
-# the bar at y 200, so a short hold keeps them side by side.
+# Holding Down moves both balls down their columns together, until ball 2
+# meets the bar at y 220 and stops at row 200 while ball 1 runs on: at any
+# moment ball 2 stands on row min(ball 1's row, 200). That holds however fast
+# or slow the game runs, so the test looks whenever it can, first while Down
+# is held and the balls have left the top, then after the release.
+ROW1="" ROW2=""
+rows_together() {
+  ball_at "$1" 0 0
+  ROW1=$BALL_Y
+  ball_at "$1" 620 620
+  ROW2=$BALL_Y
+  [ "$ROW1" -ge 0 ] || fail "$1: ball 1 is not on the left edge"
+  [ "$ROW2" -ge 0 ] || fail "$1: ball 2 is not on the right edge"
+  [ "$ROW2" -eq $((ROW1 < 200 ? ROW1 : 200)) ] ||
+    fail "$1: the balls did not move together: ball 1 on row $ROW1, ball 2 on row $ROW2"
+}
 xdotool keydown Down
-sleep 0.25
-# A slow game (under an emulator, on a busy machine) may not have run a frame
-# of the hold yet: it goes on until ball 1 has left its start point, looked at
-# with the game stopped so that looking costs it no frames, and the release
-# comes while it is stopped.
-for _ in $(tries 100); do
-  kill -STOP "$GAME_PID"
-  shot held
-  [ "$(shot_pixel held 10 10)" != "$BALL_CENTRE" ] && break
-  kill -CONT "$GAME_PID"
-  sleep 0.05
-done
+left_the_top() {
+  shot moving
+  rows_together moving
+  [ "$ROW1" -gt 0 ] || { game_running; return 1; }
+}
+wait_until "the balls to move down" left_the_top
 xdotool keyup Down
-kill -CONT "$GAME_PID"
-# Once the release has reached the game the balls stand still; two pictures
-# alike show that.
-y1=-1 y2=-1
-for _ in $(tries 100); do
-  sleep 0.2
+# Once the release has reached the game the balls stand still: two pictures
+# alike, one after the other.
+previous=""
+at_rest() {
   shot moved
-  a1=$(ball_row moved 10) a2=$(ball_row moved 630)
-  [ "$a1" -eq "$y1" ] && [ "$a2" -eq "$y2" ] && [ "$a1" -ge 0 ] && break
-  y1=$a1 y2=$a2
-done
-[ "$y1" -gt 0 ] || fail "ball 1 did not move down (row $y1)"
-[ "$y1" -eq "$y2" ] || fail "the balls did not move together: rows $y1 and $y2"
-[ "$(shot_pixel moved 10 10)" != "$BALL_CENTRE" ] || fail "ball 1 is still at its start point"
+  rows_together moved
+  [ "$ROW1 $ROW2" = "$previous" ] && return 0
+  previous="$ROW1 $ROW2"
+  game_running
+  return 1
+}
+WAIT_PAUSE_S=0.2 wait_until "the balls to stand still" at_rest
 
 xdotool key Escape
 wait_for_colour end 640x40+0+150 50,80,255 100
 xdotool mousemove 320 240 click 1
 game_expect_exit 0
-echo "ok${ON_WESTON:+ on Wayland}: level 0 drawn, both balls moved $y1 pixels down together, Escape and a click out (screenshots in $SHOTS_DIR)"
+echo "ok${ON_WESTON:+ on Wayland}: level 0 drawn, both balls moved down together (ball 1 to row $ROW1, ball 2 to row $ROW2), Escape and a click out (screenshots in $SHOTS_DIR)"
