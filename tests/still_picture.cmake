@@ -1,5 +1,5 @@
 # Play frames whose still part is copied from a composed picture, against the same frames drawn piece by piece.
-orbiduo_gtest(still_picture_test SOURCES still_picture_test.cpp LIBS orbiduo_replay orbiduo_artwork COST 30)
+orbiduo_gtest(still_picture_test SOURCES still_picture_test.cpp LIBS orbiduo_replay orbiduo_artwork COST 15)
 # The entry function's call of draw_play_screen goes through the test, which
 # draws the same frame piece by piece beside it; the game's own
 # SDL_CreateRGBSurface calls are counted, as it makes surfaces only to compose.
