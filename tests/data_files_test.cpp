@@ -222,7 +222,7 @@ struct picture_figures {
 picture_figures figures_of(const char* file)
 {
     picture_figures f;
-    SDL_Surface* image = read_picture(file);
+    SDL_Surface* image = read_picture(file, WIDTH, HEIGHT);
     EXPECT_NE(image, nullptr) << file << ": " << IMG_GetError();
     if (image == nullptr)
         return f;
@@ -317,7 +317,7 @@ TEST_F(pictures, ball_covers_exactly_its_collision_outline)
 // and must not be mistaken for the finish area.
 TEST_F(pictures, ball_stands_out_from_background_walls_and_finish)
 {
-    SDL_Surface* image = read_picture("ball.bmp");
+    SDL_Surface* image = read_picture("ball.bmp", WIDTH, HEIGHT);
     ASSERT_NE(image, nullptr) << IMG_GetError();
     double lum = 0.0, r = 0.0, g = 0.0, bl = 0.0;
     int n = 0;

@@ -15,7 +15,8 @@ target_link_options(orbiduo_harness INTERFACE
   # The data files' loaders, each logged with the file it is given; and the
   # loaders that open a file by name and judge it by its content, which the
   # game must never call.
-  "LINKER:--wrap=open_data_file,--wrap=IMG_LoadBMP_RW,--wrap=IMG_LoadJPG_RW"
+  "LINKER:--wrap=open_data_file,--wrap=read_data_file,--wrap=open_pcm_view"
+  "LINKER:--wrap=IMG_LoadBMP_RW,--wrap=IMG_LoadJPG_RW"
   "LINKER:--wrap=TTF_OpenFontRW,--wrap=Mix_LoadMUSType_RW"
   "LINKER:--wrap=IMG_Load,--wrap=TTF_OpenFont,--wrap=Mix_LoadMUS")
 

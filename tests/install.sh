@@ -124,11 +124,25 @@ echo "ok: DESTDIR install"
 
 # --- The installed game, started from an unrelated folder.
 alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
-# True once the game has opened both fonts, the last step of its start-up.
-fonts_open() {
-    local fds fd
-    fds=$(for fd in /proc/"$1"/fd/*; do readlink "$fd" 2>/dev/null || true; done)
-    grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$data/b.ttf" <<<"$fds"
+# The dummy driver saves each picture the game shows into a BMP file in the
+# game's folder when SDL_VIDEO_DUMMY_SAVE_FRAMES is set. The first one's name
+# is a named pipe that this script holds open: the game, once through its
+# start-up, stops at its first picture (the title) writing into the pipe.
+first_frame=$data/SDL_window1-00000001.bmp
+mkfifo "$first_frame"
+exec 3<>"$first_frame"
+# Becomes a command, and the game it starts, that saves the pictures; the
+# game can write no file, so that past the pipe (were this script to go) it
+# cannot fill the disk with them. Run it in a subshell of its own.
+saving_frames() {
+    ulimit -f 0 && SDL_VIDEO_DUMMY_SAVE_FRAMES=1 exec "$@"
+}
+title_shown() {
+    local fd
+    for fd in /proc/"$1"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$first_frame" ] && return 0
+    done
+    return 1
 }
 # Waits for the game to get through its start-up onto the title screen,
 # where it waits for a click that the dummy driver never gives.
@@ -137,7 +151,7 @@ wait_started() {
     local pid=$1 err=$2
     for _ in $(seq 100); do
         alive "$pid" && [ ! -s "$err" ] || return 1
-        fonts_open "$pid" && { sleep 0.5; alive "$pid"; return; }
+        title_shown "$pid" && return 0
         sleep 0.1
     done
     return 1
@@ -177,7 +191,7 @@ run_case() {
         shift
     done
     shift
-    "${command[@]}" "$@" >/dev/null 2>"$err" &
+    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" &
     running=$!
     local pid=$running
     if ! wait_started "$pid" "$err"; then
@@ -201,7 +215,7 @@ run_case "launcher by its path, with arguments" "$tmp/path.err" "$launcher" -- "
 run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhere/bin:$PATH" orbiduo --
 
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
-gio launch "$desktop" >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
+(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
 for _ in $(seq 100); do
     for p in /proc/[0-9]*; do
