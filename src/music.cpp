@@ -120,7 +120,7 @@ std::string read_layout(SDL_RWops* file, pcm_layout& layout)
 
 }  // namespace
 
-Mix_Music* load_music(const char* filename)
+SDL_RWops* open_music_file(const char* filename)
 {
     SDL_RWops* file = open_data_file(filename, data_kind::wav_music);
     if (file == nullptr)
@@ -132,17 +132,19 @@ Mix_Music* load_music(const char* filename)
         SDL_RWclose(file);
         return nullptr;
     }
-    // SDL_mixer 1.2 reads a WAV file without checking it against the file:
-    // some layouts make it free its buffers twice, read past them, read a
-    // chunk of hundreds of MB whole or seek once for each of millions of empty
-    // chunks, and it refuses samples wider than 16 bits and the extensible
-    // format. So it reads the samples through a plain header made here.
     SDL_RWops* plain = open_pcm_view(file, &layout);
     if (plain == nullptr) {
         warn_cannot_load(filename, SDL_GetError());
         SDL_RWclose(file);
-        return nullptr;
     }
+    return plain;
+}
+
+Mix_Music* load_music(const char* filename)
+{
+    SDL_RWops* plain = open_music_file(filename);
+    if (plain == nullptr)
+        return nullptr;
     // The music streams from the file while it plays: the mixer closes it
     // when the music is freed, or at once when it cannot take it.
     Mix_Music* music = Mix_LoadMUSType_RW(plain, MUS_WAV, 1);

@@ -1,5 +1,5 @@
 # The seven data files the game opens: text that fits, music the mixer plays and loops, pictures that match the ball and keep text legible, made alike every time.
-orbiduo_gtest(data_files_test SOURCES data_files_test.cpp LIBS orbiduo_core)
+orbiduo_gtest(data_files_test SOURCES data_files_test.cpp LIBS orbiduo_core orbiduo_spoiled_files)
 orbiduo_gtest(text_lines_test SOURCES text_lines_test.cpp LIBS orbiduo_core)
 if(TARGET orbiduo_make_data)
   # The text face's maker as a shell command, each word quoted.

@@ -23,7 +23,9 @@
 #include "draw.h"
 #include "globals.h"
 #include "game_folder.h"
+#include "music.h"
 #include "picture_file.h"
+#include "spoiled_file.h"
 
 namespace {
 
@@ -104,6 +106,75 @@ TEST_P(music_file, loads_and_plays_through_the_games_mixer_settings)
     }
     Mix_CloseAudio();
     SDL_Quit();
+}
+
+// All of it as the mixer reads it, through the plain header the game makes.
+std::vector<unsigned char> as_the_mixer_reads(const std::string& file)
+{
+    SDL_RWops* plain = open_music_file(file.c_str());
+    EXPECT_NE(plain, nullptr) << file;
+    if (plain == nullptr)
+        return {};
+    std::vector<unsigned char> seen(1 << 24);
+    const int got = SDL_RWread(plain, seen.data(), 1, static_cast<int>(seen.size()));
+    seen.resize(static_cast<std::size_t>(std::max(got, 0)));
+    // To loop, the mixer goes back to the first sample.
+    std::vector<unsigned char> again(8);
+    EXPECT_EQ(SDL_RWseek(plain, WAV_HEADER, RW_SEEK_SET), static_cast<int>(WAV_HEADER));
+    EXPECT_EQ(SDL_RWread(plain, again.data(), 1, 8), 8);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), seen.begin() + WAV_HEADER)) << "after the seek back";
+    SDL_RWclose(plain);
+    return seen;
+}
+
+// The game's own files are plain PCM already: the mixer sees every byte as
+// it is.
+TEST_P(music_file, reaches_the_mixer_byte_for_byte)
+{
+    EXPECT_TRUE(as_the_mixer_reads(GetParam()) == bytes);
+}
+
+// Samples wider than 16 bits reach the mixer as their top 16 bits, in all
+// their channels, from plain and from extensible WAV files.
+TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
+{
+    enter_game_dir();
+    const std::vector<unsigned char> good = file_bytes("music.wav");
+    const std::vector<unsigned char> samples = first_samples(good);
+    struct layout {
+        int bytes_per_sample, channels;
+        bool extensible;
+    };
+    char dir[] = "/tmp/orbiduo-wide-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    for (const layout& l : {layout{2, 2, true}, layout{3, 6, true}, layout{4, 2, false}, layout{3, 1, false}}) {
+        SCOPED_TRACE(std::to_string(l.bytes_per_sample * 8) + "-bit, " + std::to_string(l.channels) +
+                     " channels" + (l.extensible ? ", extensible" : ""));
+        const std::string file = std::string(dir) + "/wide.wav";
+        const std::vector<unsigned char> wav = wide_wav(good, l.bytes_per_sample, l.channels, l.extensible);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                    static_cast<std::streamsize>(wav.size()));
+        const std::vector<unsigned char> seen = as_the_mixer_reads(file);
+        const std::size_t frames = samples.size() / 4;
+        ASSERT_EQ(seen.size(), WAV_HEADER + frames * 2 * static_cast<std::size_t>(l.channels));
+        EXPECT_EQ(tag(seen, 12), "fmt ");
+        EXPECT_EQ(u16(seen, 20), 1) << "plain PCM";
+        EXPECT_EQ(u16(seen, 22), l.channels);
+        EXPECT_EQ(u32(seen, 24), 22050U);
+        EXPECT_EQ(u16(seen, 32), 2 * l.channels) << "bytes per frame";
+        EXPECT_EQ(u16(seen, 34), 16);
+        EXPECT_EQ(u32(seen, 40), seen.size() - WAV_HEADER);
+        std::size_t wrong = 0;
+        for (std::size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < l.channels; ++c) {
+                const std::size_t from = 4 * f + 2 * static_cast<std::size_t>(c % 2);
+                const std::size_t to = WAV_HEADER + 2 * (f * static_cast<std::size_t>(l.channels) + static_cast<std::size_t>(c));
+                wrong += seen[to] != samples[from] || seen[to + 1] != samples[from + 1];
+            }
+        EXPECT_EQ(wrong, 0U) << "samples of " << frames * static_cast<std::size_t>(l.channels);
+        std::remove(file.c_str());
+    }
+    rmdir(dir);
 }
 
 // At the loop point the music must go on as smoothly as it does around it:

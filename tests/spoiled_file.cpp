@@ -217,14 +217,6 @@ void write_sparse(const fs::path& file, const bytes& head, long long at, const b
 
 // ---------------------------------------------------------------- WAV files
 
-// The first two seconds of a game WAV file's samples: 16-bit stereo at
-// 22050 Hz.
-bytes first_samples(const bytes& wav)
-{
-    const bytes data = data_chunk_of(wav);
-    return bytes(data.begin() + 8, data.begin() + 8 + 2 * 22050 * 4);
-}
-
 // A chunk of odd length, followed or not by the pad byte RIFF asks for.
 bytes odd_chunk(const std::string& id, bool padded)
 {
@@ -269,9 +261,6 @@ bytes plain_fmt(int channels, int bits, Uint32 block)
     return chunk("fmt ", f);
 }
 
-// The 16-bit stereo samples as wider ones in more channels: each sample
-// below its 16 bits of sound has bytes of noise that the top 16 bits keep
-// out, and the pair of channels repeats.
 bytes widened(const bytes& stereo, int bytes_per_sample, int channels)
 {
     bytes out;
@@ -376,6 +365,20 @@ void jpeg_scan_past_2_gb(const fs::path& file)
 }
 
 }  // namespace
+
+bytes first_samples(const bytes& wav)
+{
+    const bytes data = data_chunk_of(wav);
+    return bytes(data.begin() + 8, data.begin() + 8 + 2 * 22050 * 4);
+}
+
+bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible)
+{
+    const bytes format = extensible ? extensible_fmt(channels, 8 * bytes_per_sample, 1)
+                                    : plain_fmt(channels, 8 * bytes_per_sample,
+                                                static_cast<Uint32>(channels * bytes_per_sample));
+    return riff_wave({format, chunk("data", widened(first_samples(wav), bytes_per_sample, channels))});
+}
 
 const char* name_of(spoil s)
 {
@@ -541,10 +544,8 @@ void apply(spoil s, const fs::path& file)
     case spoil::wav_extensible_pcm:
         b = riff_wave({extensible_fmt(2, 16, 1), chunk("data", first_samples(b))});
         break;
-    case spoil::wav_24_bit_6_channels:
-        b = riff_wave({extensible_fmt(6, 24, 1), chunk("data", widened(first_samples(b), 3, 6))});
-        break;
-    case spoil::wav_32_bit: b = riff_wave({plain_fmt(2, 32, 8), chunk("data", widened(first_samples(b), 4, 2))}); break;
+    case spoil::wav_24_bit_6_channels: b = wide_wav(b, 3, 6, true); break;
+    case spoil::wav_32_bit: b = wide_wav(b, 4, 2, false); break;
     case spoil::wav_extensible_float:
         b = riff_wave({extensible_fmt(2, 32, 3), chunk("data", bytes(22050 * 8, 0))});
         break;

@@ -74,5 +74,13 @@ void apply(spoil s, const std::filesystem::path& file);
 // copies of them.
 std::string good(const char* name);
 
+// The first two seconds of the samples of the game's WAV file wav: 16-bit
+// stereo at 22050 Hz.
+bytes first_samples(const bytes& wav);
+// Those samples as wider ones in more channels, in a WAV file of plain PCM or
+// of WAVE_FORMAT_EXTENSIBLE: below its top 16 bits each has bytes of noise,
+// and the two channels repeat.
+bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible);
+
 // The whole content of a file.
 bytes read_file(const std::filesystem::path& path);
