@@ -7,3 +7,14 @@ target_link_libraries(orbiduo_spoiled_files PUBLIC orbiduo_core GTest::gtest ZLI
 target_compile_definitions(orbiduo_spoiled_files PRIVATE ORBIDUO_GAME_DIR="${ORBIDUO_GAME_DIR}")
 orbiduo_gtest(bad_data_test SOURCES bad_data_test.cpp bad_data_faults_test.cpp bad_data_run.cpp
   LIBS orbiduo_harness orbiduo_spoiled_files)
+
+# The files that made the libraries read memory they had not written, as
+# valgrind sees it: a CMYK picture (blended with what lay under it) and a
+# "fmt " chunk too short for the mixer.
+find_program(VALGRIND valgrind)
+if(VALGRIND AND NOT ORBIDUO_SANITIZE)
+  add_test(NAME bad_data_valgrind COMMAND ${VALGRIND} --error-exitcode=3 --track-origins=yes
+           --suppressions=${CMAKE_CURRENT_SOURCE_DIR}/valgrind.supp $<TARGET_FILE:bad_data_test>
+           "--gtest_filter=*CMYK_JPEG:*fmt_chunk_of_4_bytes")
+  set_tests_properties(bad_data_valgrind PROPERTIES ENVIRONMENT "${ORBIDUO_TEST_ENV}" TIMEOUT 600 LABELS no-sanitize)
+endif()
