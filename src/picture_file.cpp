@@ -183,8 +183,7 @@ long long scan_work(byte_reader& bytes, long long at, const std::vector<componen
 // pixels that follow and what decoding them costs, found by walking its
 // segments as the JPEG library does: fill bytes and stray bytes between
 // segments are skipped, and a scan's coded pixels run to the next marker other
-// than a restart. The walk stops once the scans are too many to take, or the
-// picture runs on too long.
+// than a restart. The walk stops where the picture runs on too long.
 size_claim jpeg_size(SDL_RWops* file)
 {
     byte_reader bytes(file);
@@ -195,7 +194,7 @@ size_claim jpeg_size(SDL_RWops* file)
     int first_scan_components = 0;
     long long at = 2;  // after the start of image
     bool in_scan = false;
-    while (claim.scans <= JPEG_SCAN_LIMIT) {
+    for (;;) {
         at = bytes.next_ff(at, JPEG_BYTE_LIMIT);
         if (at > JPEG_BYTE_LIMIT) {
             claim.runs_on = true;
@@ -269,8 +268,6 @@ std::string size_fault(const size_claim& claim)
                " MB, more than the " + std::to_string(PICTURE_MEMORY_LIMIT_MB) + " MB the game gives a picture";
     if (claim.runs_on)
         return "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
-    if (claim.scans > JPEG_SCAN_LIMIT)
-        return "its pixels come in more than " + std::to_string(JPEG_SCAN_LIMIT) + " scans";
     if (claim.work > JPEG_WORK_LIMIT)
         return "its " + std::to_string(claim.scans) + " scans would take too long to decode (the work of " +
                millions(claim.work) + " pixels, more than the " + millions(JPEG_WORK_LIMIT) + " the game takes)";

@@ -12,11 +12,11 @@ constexpr int PICTURE_HEIGHT_LIMIT = 65535;
 // keeps for all of it. A 24-megapixel progressive photo without colour
 // subsampling takes 216 MB, the most of any ordinary photo of that size.
 constexpr int PICTURE_MEMORY_LIMIT_MB = 240;
-// The most scans a JPEG picture may hold: a progressive one comes in about 10.
-constexpr int JPEG_SCAN_LIMIT = 100;
 // The most work decoding a JPEG picture may take, counted in pixels: a scan
 // costs the pixels of each colour component it holds, in the share of the
-// 64 coefficients of each 8x8 block it carries. A baseline colour picture
+// 64 coefficients of each 8x8 block it carries (the decoder goes over every
+// block of those components in each scan, even one that repeats another; a
+// scan of no pixels costs next to nothing, a million in 0.1 s). A baseline colour picture
 // costs three times its pixels, a 24-megapixel progressive photo in
 // libjpeg's 10 scans up to 168 million; at about 4 to 11 ns a pixel, the
 // limit is 1 to 3.5 s of decoding on one core.

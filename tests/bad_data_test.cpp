@@ -48,8 +48,9 @@ std::vector<bad_case> bad_cases()
         "decoding its 16000x16000 pixels would take 733 MB, more than the " + picture_limit;
     static const std::string cmyk_too_large =
         "decoding its 6000x4000 pixels would take 275 MB, more than the " + picture_limit;
-    static const std::string too_many_scans =
-        "its pixels come in more than " + std::to_string(JPEG_SCAN_LIMIT) + " scans";
+    static const std::string too_wide = "it claims to be 16384x8 pixels, more than the " +
+                                        std::to_string(PICTURE_WIDTH_LIMIT) + "x" +
+                                        std::to_string(PICTURE_HEIGHT_LIMIT) + " a picture can be";
     static const std::string too_long =
         "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
     static const std::string too_much_work = "million pixels, more than the " +
@@ -151,8 +152,9 @@ std::vector<bad_case> bad_cases()
     for (const char* picture : {"wall.jpg", "bg.jpg"}) {
         const std::vector<bad_case> rows = {
             {picture, spoil::jpeg_16000_square, false, too_large.c_str()},
-            {picture, spoil::jpeg_with_100000_scans, false, too_many_scans.c_str()},
+            {picture, spoil::jpeg_with_100000_scans, false, too_much_work.c_str()},
             {picture, spoil::jpeg_scan_past_2_gb, false, too_long.c_str()},
+            {picture, spoil::jpeg_wider_than_sdl, false, too_wide.c_str()},
         };
         cases.insert(cases.end(), rows.begin(), rows.end());
     }
@@ -163,7 +165,8 @@ std::vector<bad_case> bad_cases()
         {"wall.jpg", spoil::jpeg_photo_baseline, true, ""},
         {"bg.jpg", spoil::jpeg_cmyk, true, ""},
         {"wall.jpg", spoil::jpeg_cmyk_photo_progressive, false, cmyk_too_large.c_str()},
-        {"bg.jpg", spoil::jpeg_at_the_scan_limit, true, ""},
+        {"bg.jpg", spoil::jpeg_of_100_scans, true, ""},
+        {"wall.jpg", spoil::jpeg_of_a_million_tiny_scans, true, ""},
         {"bg.jpg", spoil::jpeg_at_the_work_limit, true, ""},
         {"bg.jpg", spoil::jpeg_past_the_work_limit, false, too_much_work.c_str()},
         {"wall.jpg", spoil::jpeg_100_full_scans, false, too_much_work.c_str()},
@@ -281,7 +284,9 @@ TEST_F(Files, TwoLargePhotosLoadWithinTheGamesMemory)
                            background == wall))
             wrong.push_back("play shows the background as " + testing::PrintToString(background) +
                             " and a wall as " + testing::PrintToString(wall));
-        if (flip == 1 && (wall_text->w != WIDTH || wall_text->h != HEIGHT || bg->w != WIDTH || bg->h != HEIGHT))
+        if (flip == 1 && (wall_text == nullptr || bg == nullptr))
+            wrong.push_back("a picture is missing");
+        else if (flip == 1 && (wall_text->w != WIDTH || wall_text->h != HEIGHT || bg->w != WIDTH || bg->h != HEIGHT))
             wrong.push_back("the pictures are kept whole");
     });
     const run_result r = run_capturing(copy.dir());

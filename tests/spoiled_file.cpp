@@ -168,11 +168,11 @@ bytes jpeg_segment(unsigned char marker, const bytes& body)
     return b;
 }
 
-// A grey 2048x2048 progressive JPEG whose first scan of the pixels' mean
-// values is followed by scans that refine them by a bit, again and again,
-// each cut short after a byte. The decoder still goes over every pixel in
-// each scan: 100000 of them, in 1.1 MB, take about 50 s.
-bytes jpeg_of_scans(int scans)
+// A grey square progressive JPEG whose first scan of the pixels' mean values
+// is followed by scans that refine them by a bit, again and again, each cut
+// short after a byte. The decoder still goes over every block in each scan:
+// 100000 of them at 2048x2048, in 1.1 MB, take about 50 s.
+bytes jpeg_of_scans(int scans, unsigned side)
 {
     bytes b = {0xFF, 0xD8};
     const auto add = [&b](const bytes& part) { b.insert(b.end(), part.begin(), part.end()); };
@@ -180,8 +180,8 @@ bytes jpeg_of_scans(int scans)
     table.insert(table.end(), 64, 1);
     add(jpeg_segment(0xDB, table));
     bytes frame = {8};
-    append_be(frame, 2048, 2);
-    append_be(frame, 2048, 2);
+    append_be(frame, side, 2);
+    append_be(frame, side, 2);
     frame.insert(frame.end(), {1, 1, 0x11, 0});
     add(jpeg_segment(0xC2, frame));
     bytes codes = {0, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};  // the usual DC code table
@@ -414,7 +414,8 @@ const char* name_of(spoil s)
     case spoil::xpm_undefined_pixel: return "XPM_with_an_undefined_pixel";
     case spoil::png_huge_gama: return "PNG_with_a_64_KB_gAMA_chunk";
     case spoil::jpeg_16000_square: return "JPEG_claiming_16000x16000";
-    case spoil::jpeg_at_the_scan_limit: return "JPEG_with_the_most_scans";
+    case spoil::jpeg_of_100_scans: return "JPEG_of_100_scans";
+    case spoil::jpeg_of_a_million_tiny_scans: return "JPEG_of_8x8_in_a_million_scans";
     case spoil::jpeg_with_100000_scans: return "JPEG_with_100000_scans";
     case spoil::jpeg_photo_progressive: return "progressive_JPEG_of_24_megapixels";
     case spoil::jpeg_photo_baseline: return "baseline_JPEG_of_24_megapixels";
@@ -424,6 +425,7 @@ const char* name_of(spoil s)
     case spoil::jpeg_past_the_work_limit: return "JPEG_of_a_scan_more_work";
     case spoil::jpeg_100_full_scans: return "JPEG_of_100_full_scans";
     case spoil::jpeg_scan_past_2_gb: return "JPEG_scan_past_2_GB";
+    case spoil::jpeg_wider_than_sdl: return "JPEG_of_16384x8";
     case spoil::font_em_of_16: return "em_of_16_units";
     case spoil::font_huge_kerning: return "kerning_of_32767_units";
     case spoil::font_woff: return "WOFF";
@@ -466,8 +468,9 @@ void apply(spoil s, const fs::path& file)
     case spoil::xpm_undefined_pixel: b = xpm_undefined_pixel(); break;
     case spoil::png_huge_gama: b = png_huge_gama(); break;
     case spoil::jpeg_16000_square: b = jpeg_claiming(16000, 16000); break;
-    case spoil::jpeg_at_the_scan_limit: b = jpeg_of_scans(JPEG_SCAN_LIMIT); break;
-    case spoil::jpeg_with_100000_scans: b = jpeg_of_scans(100000); break;
+    case spoil::jpeg_of_100_scans: b = jpeg_of_scans(100, 2048); break;
+    case spoil::jpeg_of_a_million_tiny_scans: b = jpeg_of_scans(1000000, 8); break;
+    case spoil::jpeg_with_100000_scans: b = jpeg_of_scans(100000, 2048); break;
     case spoil::jpeg_photo_progressive:
         b = make_jpeg({6000, 4000, {0x11, 0x11, 0x11}, true, default_progression(3)});
         break;
@@ -482,6 +485,9 @@ void apply(spoil s, const fs::path& file)
     case spoil::jpeg_past_the_work_limit: b = jpeg_at_the_work_limit(true); break;
     case spoil::jpeg_100_full_scans: b = jpeg_100_full_scans(); break;
     case spoil::jpeg_scan_past_2_gb: jpeg_scan_past_2_gb(file); return;
+    // SDL makes no surface 16384 pixels wide, and SDL_image says it is out
+    // of memory.
+    case spoil::jpeg_wider_than_sdl: b = make_jpeg({16384, 8, {0x11}, false, one_sequential_scan(1)}); break;
     case spoil::bmp_photo_with_the_ball: bmp_photo_with_the_ball(file); return;
     case spoil::font_em_of_16: b = with_em_of_16(b); break;
     case spoil::font_huge_kerning: b = with_huge_kerning(b); break;
