@@ -187,36 +187,16 @@ long long read_fully(int fd, Sint64 at, unsigned char* into, std::size_t size)
     return static_cast<long long>(got);
 }
 
-// Seeks as an SDL_RWops does. A library keeps offsets in an int: one past
-// 2 GB is refused rather than wrapped round.
-int seek_to(Sint64& pos, Sint64 size, int offset, int whence)
-{
-    Sint64 base;
-    switch (whence) {
-    case RW_SEEK_SET: base = 0; break;
-    case RW_SEEK_CUR: base = pos; break;
-    case RW_SEEK_END: base = size; break;
-    default: SDL_SetError("unknown seek"); return -1;
-    }
-    const Sint64 to = base + offset;
-    if (to < 0 || to > INT_MAX) {
-        SDL_SetError(to < 0 ? "seek before the start of the file" : "seek past 2 GB into the file");
-        return -1;
-    }
-    pos = to;
-    return static_cast<int>(to);
-}
-
 int SDLCALL file_seek(SDL_RWops* ops, int offset, int whence)
 {
     open_file* f = open_file_of(ops);
-    return seek_to(f->pos, f->size, offset, whence);
+    return seek_within(f->pos, f->size, offset, whence);
 }
 
 int SDLCALL whole_seek(SDL_RWops* ops, int offset, int whence)
 {
     whole_file* w = whole_file_of(ops);
-    return seek_to(w->pos, static_cast<Sint64>(w->bytes.size()), offset, whence);
+    return seek_within(w->pos, static_cast<Sint64>(w->bytes.size()), offset, whence);
 }
 
 // As SDL's own readers do, a piece cut short by the end of the file is read
@@ -276,12 +256,6 @@ int SDLCALL whole_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
     return static_cast<int>(n / static_cast<std::size_t>(size));
 }
 
-int SDLCALL refuse_write(SDL_RWops*, const void*, int, int)
-{
-    SDL_SetError("a data file is only read");
-    return -1;
-}
-
 int SDLCALL file_close(SDL_RWops* ops)
 {
     open_file* f = open_file_of(ops);
@@ -317,21 +291,20 @@ whole_file* whole_file_of(SDL_RWops* ops)
 SDL_RWops* hand_over(const char* filename, int fd)
 {
     struct stat about;
-    SDL_RWops* ops = SDL_AllocRW();
-    if (ops == nullptr || fstat(fd, &about) != 0) {
-        warn_cannot_load(filename, ops == nullptr ? SDL_GetError() : std::strerror(errno));
-        SDL_FreeRW(ops);
+    if (fstat(fd, &about) != 0) {
+        warn_cannot_load(filename, std::strerror(errno));
         close(fd);
         return nullptr;
     }
     open_file* f = new open_file;
     f->fd = fd;
     f->size = about.st_size;
-    ops->seek = file_seek;
-    ops->read = file_read;
-    ops->write = refuse_write;
-    ops->close = file_close;
-    ops->hidden.unknown.data1 = f;
+    SDL_RWops* ops = make_reader(f, file_seek, file_read, file_close);
+    if (ops == nullptr) {
+        warn_cannot_load(filename, SDL_GetError());
+        close(fd);
+        delete f;
+    }
     return ops;
 }
 
@@ -347,7 +320,45 @@ std::string megabytes(Sint64 bytes)
     return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
 }
 
+int SDLCALL refuse_write(SDL_RWops*, const void*, int, int)
+{
+    SDL_SetError("a data file is only read");
+    return -1;
+}
+
 }  // namespace
+
+SDL_RWops* make_reader(void* state, int(SDLCALL* seek)(SDL_RWops*, int, int),
+                       int(SDLCALL* read)(SDL_RWops*, void*, int, int), int(SDLCALL* close)(SDL_RWops*))
+{
+    SDL_RWops* ops = SDL_AllocRW();
+    if (ops != nullptr) {
+        ops->seek = seek;
+        ops->read = read;
+        ops->write = refuse_write;
+        ops->close = close;
+        ops->hidden.unknown.data1 = state;
+    }
+    return ops;
+}
+
+int seek_within(Sint64& pos, Sint64 size, int offset, int whence)
+{
+    Sint64 base;
+    switch (whence) {
+    case RW_SEEK_SET: base = 0; break;
+    case RW_SEEK_CUR: base = pos; break;
+    case RW_SEEK_END: base = size; break;
+    default: SDL_SetError("unknown seek"); return -1;
+    }
+    const Sint64 to = base + offset;
+    if (to < 0 || to > INT_MAX) {
+        SDL_SetError(to < 0 ? "seek before the start of the file" : "seek past 2 GB into the file");
+        return -1;
+    }
+    pos = to;
+    return static_cast<int>(to);
+}
 
 Sint64 size_of(SDL_RWops* file)
 {
@@ -424,16 +435,10 @@ extern "C" SDL_RWops* read_data_file(const char* filename, data_kind kind, Sint6
     }
     bytes.resize(static_cast<std::size_t>(got));
     SDL_RWclose(file);
-    SDL_RWops* ops = fault.empty() ? SDL_AllocRW() : nullptr;
+    SDL_RWops* ops = fault.empty() ? make_reader(whole, whole_seek, whole_read, whole_close) : nullptr;
     if (ops == nullptr) {
         warn_cannot_load(filename, fault.empty() ? SDL_GetError() : fault.c_str());
         delete whole;
-        return nullptr;
     }
-    ops->seek = whole_seek;
-    ops->read = whole_read;
-    ops->write = refuse_write;
-    ops->close = whole_close;
-    ops->hidden.unknown.data1 = whole;
     return ops;
 }

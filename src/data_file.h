@@ -33,6 +33,16 @@ Sint64 size_of(SDL_RWops* file);
 // read next is left as it was.
 std::size_t read_at(SDL_RWops* file, Sint64 at, unsigned char* into, std::size_t size);
 
+// An SDL_RWops that reads through the given functions from state, and
+// refuses to write; null when SDL cannot make one. For the views of data
+// files that other files hand to a library.
+SDL_RWops* make_reader(void* state, int(SDLCALL* seek)(SDL_RWops*, int, int),
+                       int(SDLCALL* read)(SDL_RWops*, void*, int, int), int(SDLCALL* close)(SDL_RWops*));
+// Moves pos as an SDL_RWops seeks, in size bytes; returns the new place. A
+// library keeps offsets in an int: a place before the start or past 2 GB is
+// refused (-1, pos unchanged) rather than wrapped round.
+int seek_within(Sint64& pos, Sint64 size, int offset, int whence);
+
 // The little-endian numbers at p, as RIFF, BMP and WOFF headers store them.
 inline Uint32 le32(const unsigned char* p)
 {

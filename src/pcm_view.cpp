@@ -77,14 +77,7 @@ std::size_t read_samples(pcm_view& v, Sint64 at, unsigned char* into, std::size_
 int SDLCALL view_seek(SDL_RWops* ops, int offset, int whence)
 {
     pcm_view* v = view_of(ops);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? v->pos : v->size;
-    const Sint64 to = base + offset;
-    if (to < 0 || to > INT_MAX) {
-        SDL_SetError("seek outside the music");
-        return -1;
-    }
-    v->pos = to;
-    return static_cast<int>(to);
+    return seek_within(v->pos, v->size, offset, whence);
 }
 
 int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
@@ -106,12 +99,6 @@ int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
     return static_cast<int>(got / static_cast<std::size_t>(size));
 }
 
-int SDLCALL view_write(SDL_RWops*, const void*, int, int)
-{
-    SDL_SetError("the music is only read");
-    return -1;
-}
-
 int SDLCALL view_close(SDL_RWops* ops)
 {
     pcm_view* v = view_of(ops);
@@ -125,9 +112,6 @@ int SDLCALL view_close(SDL_RWops* ops)
 
 extern "C" SDL_RWops* open_pcm_view(SDL_RWops* file, const pcm_layout* layout)
 {
-    SDL_RWops* ops = SDL_AllocRW();
-    if (ops == nullptr)
-        return nullptr;
     pcm_view* v = new pcm_view;
     v->file = file;
     v->layout = *layout;
@@ -136,10 +120,8 @@ extern "C" SDL_RWops* open_pcm_view(SDL_RWops* file, const pcm_layout* layout)
     const Sint64 frames = std::min(layout->frames, (INT_MAX - HEADER_BYTES) / frame);
     v->size = HEADER_BYTES + frames * frame;
     write_header(*v);
-    ops->seek = view_seek;
-    ops->read = view_read;
-    ops->write = view_write;
-    ops->close = view_close;
-    ops->hidden.unknown.data1 = v;
+    SDL_RWops* ops = make_reader(v, view_seek, view_read, view_close);
+    if (ops == nullptr)
+        delete v;
     return ops;
 }

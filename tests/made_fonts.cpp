@@ -181,6 +181,25 @@ void pfb_segment(bytes& b, int type, const std::string& text)
     b.insert(b.end(), text.begin(), text.end());
 }
 
+// The start of a WOFF or WOFF2 header: its signature, the font's own, the
+// length (filled in by finish_woff) and the number of tables.
+bytes woff_header(const char* signature, const bytes& sfnt, std::size_t tables)
+{
+    bytes w(signature, signature + 4);
+    append_be(w, be32_at(sfnt, 0), 4);
+    append_be(w, 0, 4);
+    append_be(w, tables, 2);
+    append_be(w, 0, 2);
+    return w;
+}
+
+// Pads the file to 4 bytes and writes its length into its header.
+void finish_woff(bytes& w)
+{
+    pad4(w);
+    put_be32(w, 8, static_cast<Uint32>(w.size()));
+}
+
 }  // namespace
 
 bytes woff_of(const bytes& sfnt, unsigned long long extra_zeros)
@@ -189,12 +208,7 @@ bytes woff_of(const bytes& sfnt, unsigned long long extra_zeros)
     if (extra_zeros > 0)
         tables.push_back({"ZZZZ", 0, {}});
     std::sort(tables.begin(), tables.end(), [](const table& a, const table& b) { return a.tag < b.tag; });
-    bytes w;
-    w.insert(w.end(), {'w', 'O', 'F', 'F'});
-    append_be(w, be32_at(sfnt, 0), 4);
-    append_be(w, 0, 4);  // its length, below
-    append_be(w, tables.size(), 2);
-    append_be(w, 0, 2);
+    bytes w = woff_header("wOFF", sfnt, tables.size());
     unsigned long long unpacked = 12 + 16 * tables.size();
     for (const table& t : tables)
         unpacked += ((t.tag == "ZZZZ" ? extra_zeros : t.data.size()) + 3) & ~3ULL;
@@ -218,7 +232,7 @@ bytes woff_of(const bytes& sfnt, unsigned long long extra_zeros)
         w.insert(w.end(), stored.begin(), stored.end());
         pad4(w);
     }
-    put_be32(w, 8, static_cast<Uint32>(w.size()));
+    finish_woff(w);
     return w;
 }
 
@@ -237,12 +251,7 @@ bytes woff2_of(const bytes& sfnt)
         stream.insert(stream.end(), t.data.begin(), t.data.end());
     }
     const bytes packed = brotli_stored(stream);
-    bytes w;
-    w.insert(w.end(), {'w', 'O', 'F', '2'});
-    append_be(w, be32_at(sfnt, 0), 4);
-    append_be(w, 0, 4);  // its length, below
-    append_be(w, tables.size(), 2);
-    append_be(w, 0, 2);
+    bytes w = woff_header("wOF2", sfnt, tables.size());
     append_be(w, sfnt.size(), 4);
     append_be(w, packed.size(), 4);
     append_be(w, 1, 2);
@@ -250,8 +259,7 @@ bytes woff2_of(const bytes& sfnt)
     w.insert(w.end(), 20, 0);  // no metadata, no private data
     w.insert(w.end(), directory.begin(), directory.end());
     w.insert(w.end(), packed.begin(), packed.end());
-    pad4(w);
-    put_be32(w, 8, static_cast<Uint32>(w.size()));
+    finish_woff(w);
     return w;
 }
 

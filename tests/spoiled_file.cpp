@@ -229,18 +229,24 @@ bytes odd_chunk(const std::string& id, bool padded)
     return c;
 }
 
-// A "fmt " chunk of WAVE_FORMAT_EXTENSIBLE, of samples bits wide in
-// containers of as many bytes, and of the given sub-format.
-bytes extensible_fmt(int channels, int bits, Uint32 sub_format)
+// The fields every "fmt " chunk starts with, for 22050 frames a second.
+bytes format_fields(Uint32 tag, int channels, int bits, Uint32 block)
 {
-    const Uint32 block = static_cast<Uint32>(channels * bits / 8);
     bytes f;
-    append_le(f, 0xFFFE, 2);
+    append_le(f, tag, 2);
     append_le(f, static_cast<Uint32>(channels), 2);
     append_le(f, 22050, 4);
     append_le(f, 22050 * block, 4);
     append_le(f, block, 2);
     append_le(f, static_cast<Uint32>(bits), 2);
+    return f;
+}
+
+// A "fmt " chunk of WAVE_FORMAT_EXTENSIBLE, of samples bits wide in
+// containers of as many bytes, and of the given sub-format.
+bytes extensible_fmt(int channels, int bits, Uint32 sub_format)
+{
+    bytes f = format_fields(0xFFFE, channels, bits, static_cast<Uint32>(channels * bits / 8));
     append_le(f, 22, 2);  // what follows
     append_le(f, static_cast<Uint32>(bits), 2);
     append_le(f, (1u << channels) - 1, 4);  // the usual speakers
@@ -249,17 +255,7 @@ bytes extensible_fmt(int channels, int bits, Uint32 sub_format)
     return chunk("fmt ", f);
 }
 
-bytes plain_fmt(int channels, int bits, Uint32 block)
-{
-    bytes f;
-    append_le(f, 1, 2);
-    append_le(f, static_cast<Uint32>(channels), 2);
-    append_le(f, 22050, 4);
-    append_le(f, 22050 * block, 4);
-    append_le(f, block, 2);
-    append_le(f, static_cast<Uint32>(bits), 2);
-    return chunk("fmt ", f);
-}
+bytes plain_fmt(int channels, int bits, Uint32 block) { return chunk("fmt ", format_fields(1, channels, bits, block)); }
 
 bytes widened(const bytes& stereo, int bytes_per_sample, int channels)
 {
