@@ -95,8 +95,6 @@ std::string read_layout(SDL_RWops* file, pcm_layout& layout)
     bool format_read = false;
     unsigned char chunk[8];
     for (int chunks = 0; read_at(file, at, chunk, sizeof chunk) == sizeof chunk; ++chunks) {
-        if (chunks == WAV_CHUNK_LIMIT)
-            return "it has more than " + std::to_string(WAV_CHUNK_LIMIT) + " chunks before its samples";
         const Uint32 length = le32(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
             if (!format_read)
@@ -107,6 +105,8 @@ std::string read_layout(SDL_RWops* file, pcm_layout& layout)
             layout.frames = bytes > 0 ? bytes / (layout.channels * layout.sample_bytes) : 0;
             return "";
         }
+        if (chunks == WAV_CHUNK_LIMIT)
+            return "it has more than " + std::to_string(WAV_CHUNK_LIMIT) + " chunks before its samples";
         if (std::memcmp(chunk, "fmt ", 4) == 0 && !format_read) {
             const std::string fault = read_format(file, at + 8, length, layout);
             if (!fault.empty())
