@@ -145,12 +145,12 @@ TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
         int bytes_per_sample, channels;
         bool extensible;
     };
-    char dir[] = "/tmp/orbiduo-wide-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string dir = (std::filesystem::temp_directory_path() / "orbiduo-wide-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
     for (const layout& l : {layout{2, 2, true}, layout{3, 6, true}, layout{4, 2, false}, layout{3, 1, false}}) {
         SCOPED_TRACE(std::to_string(l.bytes_per_sample * 8) + "-bit, " + std::to_string(l.channels) +
                      " channels" + (l.extensible ? ", extensible" : ""));
-        const std::string file = std::string(dir) + "/wide.wav";
+        const std::string file = dir + "/wide.wav";
         const std::vector<unsigned char> wav = wide_wav(good, l.bytes_per_sample, l.channels, l.extensible);
         std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
                                                     static_cast<std::streamsize>(wav.size()));
@@ -174,7 +174,7 @@ TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
         EXPECT_EQ(wrong, 0U) << "samples of " << frames * static_cast<std::size_t>(l.channels);
         std::remove(file.c_str());
     }
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 // At the loop point the music must go on as smoothly as it does around it:
