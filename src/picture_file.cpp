@@ -233,6 +233,9 @@ size_claim jpeg_size(SDL_RWops* file)
                 break;  // pixels before any frame header
             if (++claim.scans == 1)
                 first_scan_components = bytes.at(at + 2);
+            // At most the work of 16383x65535 pixels for each two bytes of
+            // its header: within JPEG_BYTE_LIMIT the sum stays far from
+            // overflowing.
             claim.work += scan_work(bytes, at, parts, progressive, claim);
             in_scan = true;
         }
