@@ -147,14 +147,13 @@ title_shown() {
 # Waits for the game to get through its start-up onto the title screen,
 # where it waits for a click that the dummy driver never gives.
 # A warning on its stderr file already tells that it went wrong.
+# It waits as long as the game lives: a hang is ctest's timeout to catch.
 wait_started() {
     local pid=$1 err=$2
-    for _ in $(seq 100); do
+    until title_shown "$pid"; do
         alive "$pid" && [ ! -s "$err" ] || return 1
-        title_shown "$pid" && return 0
         sleep 0.1
     done
-    return 1
 }
 # The game runs from its data folder, as the installed executable itself
 # (the launcher execs it), with the launcher's arguments.
