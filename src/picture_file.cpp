@@ -28,7 +28,7 @@ struct size_claim {
     long long coefficient_bytes = 0;    // what a JPEG decoder keeps besides
     int scans = 1;                      // the passes a decoder makes over the pixels
     long long work = 0;                 // of a JPEG picture; see JPEG_WORK_LIMIT
-    bool runs_on = false;               // a JPEG picture with no end within JPEG_BYTE_LIMIT
+    bool runs_on = false;               // more bytes than the picture's limit
 };
 
 // What the decoded picture itself takes: rows padded to 4 bytes, as SDL does.
@@ -44,6 +44,7 @@ size_claim bmp_size(SDL_RWops* file)
 {
     unsigned char head[30];
     size_claim claim;
+    claim.runs_on = size_of(file) > BMP_BYTE_LIMIT;
     const std::size_t got = read_at(file, 0, head, sizeof head);
     int bits = 32;  // when the header does not say, the most
     if (got >= 22 && le32(head + 14) == 12) {
@@ -254,7 +255,7 @@ size_claim jpeg_size(SDL_RWops* file)
 std::string millions(long long n) { return std::to_string((n + 999999) / 1000000) + " million"; }
 
 // "" when a decoder may be given the picture, otherwise why not.
-std::string size_fault(const size_claim& claim)
+std::string size_fault(const size_claim& claim, bool bmp)
 {
     if (claim.width < 0)
         return "its header gives no size";
@@ -269,6 +270,8 @@ std::string size_fault(const size_claim& claim)
     if (memory > (static_cast<long long>(PICTURE_MEMORY_LIMIT_MB) << 20))
         return "decoding its " + size + " pixels would take " + std::to_string((memory + (1 << 20) - 1) >> 20) +
                " MB, more than the " + std::to_string(PICTURE_MEMORY_LIMIT_MB) + " MB the game gives a picture";
+    if (claim.runs_on && bmp)
+        return "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) + " MB a BMP picture the game takes can be";
     if (claim.runs_on)
         return "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
     if (claim.work > JPEG_WORK_LIMIT)
@@ -326,7 +329,7 @@ SDL_Surface* read_picture(const char* filename, int keep_width, int keep_height)
     if (file == nullptr)
         return nullptr;
     SDL_Surface* picture = nullptr;
-    const std::string fault = size_fault(bmp ? bmp_size(file) : jpeg_size(file));
+    const std::string fault = size_fault(bmp ? bmp_size(file) : jpeg_size(file), bmp);
     if (!fault.empty()) {
         warn_cannot_load(filename, fault.c_str());
     } else {

@@ -24,6 +24,10 @@ constexpr long long JPEG_WORK_LIMIT = 300000000;
 // The most bytes of a JPEG picture the decoder may read before its end: an
 // ordinary 24-megapixel photo has 2 to 15 MB.
 constexpr long long JPEG_BYTE_LIMIT = 64LL << 20;
+// The largest BMP file: its pixels, stored one to four bytes a pixel, and 1 MB
+// besides. The BMP decoder reads a run-length coded file a byte at a time, to
+// its end: 256 MB of codes that draw nothing take 2.4 s.
+constexpr long long BMP_BYTE_LIMIT = (static_cast<long long>(PICTURE_MEMORY_LIMIT_MB) + 1) << 20;
 
 // The picture in filename as decoded, or null (after one warning naming the
 // file and why) when it cannot be read. A name ending in ".bmp" is read as a

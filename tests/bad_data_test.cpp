@@ -51,6 +51,8 @@ std::vector<bad_case> bad_cases()
     static const std::string too_wide = "it claims to be 16384x8 pixels, more than the " +
                                         std::to_string(PICTURE_WIDTH_LIMIT) + "x" +
                                         std::to_string(PICTURE_HEIGHT_LIMIT) + " a picture can be";
+    static const std::string bmp_too_long =
+        "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) + " MB a BMP picture the game takes can be";
     static const std::string too_long =
         "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
     static const std::string too_much_work = "million pixels, more than the " +
@@ -102,6 +104,7 @@ std::vector<bad_case> bad_cases()
         // A 24-megapixel picture loads, in 72 MB, and only its top left
         // 640x480 is kept.
         {"ball.bmp", spoil::bmp_photo_with_the_ball, true, ""},
+        {"ball.bmp", spoil::bmp_past_the_byte_limit, false, bmp_too_long.c_str()},
     };
     for (const char* music : {"music.wav", "end.wav"}) {
         const std::vector<bad_case> rows = {

@@ -388,6 +388,7 @@ const char* name_of(spoil s)
     case spoil::bmp_header_size: return "header_with_a_wrong_header_length";
     case spoil::bmp_pixels_past_end: return "header_with_pixels_past_the_end";
     case spoil::bmp_photo_with_the_ball: return "BMP_of_6000x4000_with_the_ball";
+    case spoil::bmp_past_the_byte_limit: return "BMP_file_a_byte_too_long";
     case spoil::wav_float: return "float_samples";
     case spoil::wav_junk_first: return "JUNK_chunk_before_fmt";
     case spoil::wav_list_first: return "LIST_chunk_before_fmt";
@@ -485,6 +486,8 @@ void apply(spoil s, const fs::path& file)
     // of memory.
     case spoil::jpeg_wider_than_sdl: b = make_jpeg({16384, 8, {0x11}, false, one_sequential_scan(1)}); break;
     case spoil::bmp_photo_with_the_ball: bmp_photo_with_the_ball(file); return;
+    // The good ball, and a hole after it.
+    case spoil::bmp_past_the_byte_limit: write_sparse(file, b, BMP_BYTE_LIMIT, {0}); return;
     case spoil::font_em_of_16: b = with_em_of_16(b); break;
     case spoil::font_huge_kerning: b = with_huge_kerning(b); break;
     case spoil::font_woff: b = woff_of(b); break;

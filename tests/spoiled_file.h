@@ -19,6 +19,7 @@ enum class spoil {
     bmp_header_size,
     bmp_pixels_past_end,
     bmp_photo_with_the_ball,
+    bmp_past_the_byte_limit,
     wav_float,
     wav_junk_first,
     wav_list_first,
