@@ -7,6 +7,9 @@ target_link_libraries(orbiduo_spoiled_files PUBLIC orbiduo_core GTest::gtest ZLI
 target_compile_definitions(orbiduo_spoiled_files PRIVATE ORBIDUO_GAME_DIR="${ORBIDUO_GAME_DIR}")
 orbiduo_gtest(bad_data_test SOURCES bad_data_test.cpp bad_data_faults_test.cpp bad_data_run.cpp
   LIBS orbiduo_harness orbiduo_spoiled_files)
+# The test that starts the built game itself starts it through the emulator
+# of a cross build (shell words; none in a native build).
+target_compile_definitions(bad_data_test PRIVATE ORBIDUO_EMULATOR="${ORBIDUO_EMULATOR}")
 
 # The files that made the libraries read memory they had not written, as
 # valgrind sees it: a CMYK picture (blended with what lay under it) and a

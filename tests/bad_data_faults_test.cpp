@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,9 +231,16 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
     // the game, through its start-up, stops at its first picture.
     const std::string first_frame = (copy.dir() / "SDL_window1-00000001.bmp").string();
     ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
-    const int held = open(first_frame.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    const std::string game = std::string(ORBIDUO_GAME_DIR) + "/orbiduo";
+    // The game, through its emulator in a cross build.
+    std::vector<std::string> words;
+    std::istringstream emulator(ORBIDUO_EMULATOR);
+    for (std::string word; emulator >> word;)
+        words.push_back(word);
+    words.push_back(std::string(ORBIDUO_GAME_DIR) + "/orbiduo");
+    std::vector<char*> command;
+    for (std::string& word : words)
+        command.push_back(word.data());
+    command.push_back(nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -248,14 +256,15 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
         for (int fd = 0; fd <= 2; ++fd)
             close(fd);
-        execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
+        execvp(command[0], command.data());
         std::_Exit(95);
     }
+    // Opened only here, so that the child never holds it: until then the
+    // game waits in its own open of the pipe.
+    const int held = open(first_frame.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
-    // The pipe's descriptor here closes when the child becomes the game.
     const auto at_first_picture = [&] {
-        if (link_of("/proc/" + std::to_string(pid) + "/exe") != game)
-            return false;
         for (int fd = 0; fd < 256; ++fd)
             if (link_of(fds + std::to_string(fd)) == first_frame)
                 return true;

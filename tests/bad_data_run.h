@@ -205,9 +205,14 @@ double processor_seconds();
 // message that says how long it had taken. Processor time is what load does
 // not stretch; the wall clock only backs it up, close to ctest's own limit of
 // 300 s.
-constexpr double CASE_WORK_S = 8;
+// Under an emulator, the build gives the factor by which the game runs slower
+// (ORBIDUO_TIME_SCALE), and every figure here stretches by it.
+#ifndef ORBIDUO_TIME_SCALE
+#define ORBIDUO_TIME_SCALE 1
+#endif
+constexpr double CASE_WORK_S = 8 * ORBIDUO_TIME_SCALE;
 constexpr double CASE_CPU_LIMIT_S = 10 * CASE_WORK_S;
-constexpr unsigned CASE_WALL_LIMIT_S = 270;
+constexpr unsigned CASE_WALL_LIMIT_S = 270 * ORBIDUO_TIME_SCALE;
 
 class watched : public ::testing::Test {
 protected:

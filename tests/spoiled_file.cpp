@@ -289,7 +289,12 @@ void bmp_photo_with_the_ball(const fs::path& file)
     append_le(head, 1, 2);
     append_le(head, 24, 2);
     head.insert(head.end(), 24, 0);  // no compression; sizes and colours unsaid
-    SDL_Surface* ball = SDL_LoadBMP(good("ball.bmp").c_str());
+    // The good ball in 32-bit pixels of the machine's own byte order.
+    SDL_Surface* read = SDL_LoadBMP(good("ball.bmp").c_str());
+    SDL_Surface* like = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Surface* ball = read != nullptr && like != nullptr ? SDL_ConvertSurface(read, like->format, SDL_SWSURFACE) : nullptr;
+    SDL_FreeSurface(read);
+    SDL_FreeSurface(like);
     if (ball == nullptr) {
         ADD_FAILURE() << "cannot read the good ball.bmp";
         return;
@@ -299,15 +304,11 @@ void bmp_photo_with_the_ball(const fs::path& file)
     SDL_LockSurface(ball);
     for (int y = 0; y < ball->h; ++y)
         for (int x = 0; x < ball->w; ++x) {
-            const Uint8* p = static_cast<const Uint8*>(ball->pixels) + y * ball->pitch + x * ball->format->BytesPerPixel;
-            Uint32 value = 0;
-            std::memcpy(&value, p, ball->format->BytesPerPixel);
-            Uint8 r, g, bl;
-            SDL_GetRGB(value, ball->format, &r, &g, &bl);
+            const Uint32 rgb = static_cast<const Uint32*>(ball->pixels)[y * ball->pitch / 4 + x];
             unsigned char* out = head.data() + top + static_cast<std::size_t>(y) * row + 3 * static_cast<std::size_t>(x);
-            out[0] = bl;
-            out[1] = g;
-            out[2] = r;
+            out[0] = static_cast<unsigned char>(rgb);  // blue, green, red
+            out[1] = static_cast<unsigned char>(rgb >> 8);
+            out[2] = static_cast<unsigned char>(rgb >> 16);
         }
     SDL_UnlockSurface(ball);
     SDL_FreeSurface(ball);
