@@ -126,8 +126,9 @@ echo "ok: DESTDIR install"
 alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 # The dummy driver saves each picture the game shows into a BMP file in the
 # game's folder when SDL_VIDEO_DUMMY_SAVE_FRAMES is set. The first one's name
-# is a named pipe that this script holds open: the game, once through its
-# start-up, stops at its first picture (the title) writing into the pipe.
+# is a named pipe that this script holds open (as descriptor 3, which the
+# programs it starts must not inherit): the game, once through its start-up,
+# stops at its first picture (the title) writing into the pipe.
 first_frame=$data/SDL_window1-00000001.bmp
 mkfifo "$first_frame"
 exec 3<>"$first_frame"
@@ -190,7 +191,7 @@ run_case() {
         shift
     done
     shift
-    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" &
+    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" 3<&- &
     running=$!
     local pid=$running
     if ! wait_started "$pid" "$err"; then
@@ -214,7 +215,7 @@ run_case "launcher by its path, with arguments" "$tmp/path.err" "$launcher" -- "
 run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhere/bin:$PATH" orbiduo --
 
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
-(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
+(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" 3<&- || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
 for _ in $(seq 100); do
     for p in /proc/[0-9]*; do
