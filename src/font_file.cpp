@@ -29,7 +29,8 @@ std::string packed_fault(SDL_RWops* bytes)
            std::to_string(FONT_FILE_LIMIT_MB) + " MB the game reads";
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// A letter as a warning names it.
+std::string letter(char c) { return c == ' ' ? "a space" : std::string("'") + c + "'"; }
 
 // "" when the letters the game draws, at the font's size, stay within
 // GLYPH_SIDE_LIMIT (two letters side by side, spacing and kerning included,
@@ -48,7 +49,7 @@ std::string drawing_fault(TTF_Font* font, int points)
             continue;  // drawn as nothing
         const int width = std::max(max_x - min_x, std::abs(advance)), height = max_y - min_y;
         if (width > GLYPH_SIDE_LIMIT || height > GLYPH_SIDE_LIMIT)
-            return at + "its " + quoted(std::string(1, c)) + " is " + std::to_string(width) + "x" +
+            return at + "its " + letter(c) + " is " + std::to_string(width) + "x" +
                    std::to_string(height) + " pixels, more than the " + limit + "x" + limit + " the game takes";
     }
     // Kerning can move a letter any distance from the one before.
@@ -57,8 +58,9 @@ std::string drawing_fault(TTF_Font* font, int points)
         for (pair[1] = FIRST_PRINTABLE; pair[1] <= LAST_PRINTABLE; ++pair[1]) {
             int width = 0, height = 0;
             if (TTF_SizeUTF8(font, pair, &width, &height) == 0 && width > 2 * GLYPH_SIDE_LIMIT)
-                return at + quoted(pair) + " is " + std::to_string(width) + " pixels wide, more than the " +
-                       std::to_string(2 * GLYPH_SIDE_LIMIT) + " the game takes for two letters";
+                return at + letter(pair[0]) + " followed by " + letter(pair[1]) + " is " + std::to_string(width) +
+                       " pixels wide, more than the " + std::to_string(2 * GLYPH_SIDE_LIMIT) +
+                       " the game takes for two letters";
         }
     return "";
 }
