@@ -11,7 +11,8 @@
 SDL_Surface* load_image(std::string filename)
 {
     SDL_Surface* optimizedImage = nullptr;
-    SDL_Surface* loadedImage = read_picture(filename.c_str());
+    // Only the part that can show on the screen is kept.
+    SDL_Surface* loadedImage = read_picture(filename.c_str(), WIDTH, HEIGHT);
     if (loadedImage != nullptr) {
         // Converted once here, so the frame loop's blits never convert.
         optimizedImage = SDL_DisplayFormat(loadedImage);

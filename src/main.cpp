@@ -183,6 +183,7 @@ void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
 
 extern "C" int SDL_main(int argc, char** args)
 {
+    keep_standard_streams_open();
     (void)argc;
     (void)args;
 

@@ -1,73 +1,153 @@
 // Loading a piece of music, with a warning on stderr when it cannot be played.
 #include "music.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 
 #include "data_file.h"
+#include "pcm_view.h"
 #include "report.h"
 
 namespace {
 
-std::string chunk_name(const unsigned char* id)
+bool is_chunk_id(const unsigned char* id)
 {
-    std::string name = "\"";
     for (int i = 0; i < 4; ++i)
-        name += std::isprint(id[i]) ? static_cast<char>(id[i]) : '?';
-    return name + "\"";
+        if (id[i] < 0x20 || id[i] > 0x7E)
+            return false;
+    return true;
 }
 
-// SDL_mixer 1.2's WAV loader walks the chunks of a RIFF WAVE file without
-// checking them against the file, and some layouts bring the whole game down:
-// a chunk other than "LIST" or "fact" before "fmt " makes it free its buffers
-// twice and abort the process, a "data" length of 2 GB or more (which it
-// takes for a negative number) can do the same, and a file that ends before
-// its "data" chunk makes it seek on past the end for ever. Such files are
-// refused before the mixer sees them, with the reason; "" means the mixer may
-// judge the file. The walk skips chunks as the mixer does, without the pad
-// byte after odd lengths. The file is a RIFF WAVE one: data_file checked its
-// first bytes.
-std::string mixer_fault(SDL_RWops* file)
+// What the mixer is told a sample format is called, for the warning.
+std::string format_name(unsigned tag)
 {
-    long at = 12;  // after "RIFF", its size and "WAVE"
-    bool fmt_seen = false;
+    switch (tag) {
+    case 0x0002: return "as MS ADPCM";
+    case 0x0003: return "as floating-point numbers";
+    case 0x0006: return "as A-law";
+    case 0x0007: return "as mu-law";
+    case 0x0011: return "as IMA ADPCM";
+    case 0x0055: return "as MP3";
+    default: return "in format " + std::to_string(tag);
+    }
+}
+
+// The sub-format of WAVE_FORMAT_EXTENSIBLE names its format by a GUID whose
+// last 14 bytes are these; the first two are the format's own tag.
+constexpr unsigned char SUBFORMAT_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// Reads the "fmt " chunk of the given length at at into layout: "" when its
+// samples are PCM the game can play, otherwise why not.
+std::string read_format(SDL_RWops* file, Sint64 at, Uint32 length, pcm_layout& layout)
+{
+    unsigned char f[40] = {};
+    if (length < 16 || read_at(file, at, f, length < 40 ? length : 40) < 16)
+        return "its \"fmt \" chunk is " + std::to_string(length) + " bytes, too short to say how its samples are stored";
+    unsigned tag = le16(f);
+    if (tag == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE, as sox writes wide or many-channel samples
+        if (length < 40 || std::memcmp(f + 26, SUBFORMAT_TAIL, sizeof SUBFORMAT_TAIL) != 0)
+            return "its samples are stored in a format the game does not know";
+        tag = le16(f + 24);
+    }
+    if (tag != 1)
+        return "its samples are stored " + format_name(tag) + "; the game plays only PCM samples";
+    layout.channels = static_cast<int>(le16(f + 2));
+    layout.rate = le32(f + 4);
+    const unsigned block = le16(f + 12), bits = le16(f + 14);
+    if (layout.channels < 1 || layout.channels > WAV_CHANNEL_LIMIT)
+        return "it has " + std::to_string(layout.channels) + " channels; the game plays 1 to " +
+               std::to_string(WAV_CHANNEL_LIMIT);
+    if (layout.rate < WAV_RATE_LOWEST || layout.rate > WAV_RATE_HIGHEST)
+        return "it plays " + std::to_string(layout.rate) + " samples a second; the game plays " +
+               std::to_string(WAV_RATE_LOWEST) + " to " + std::to_string(WAV_RATE_HIGHEST);
+    layout.sample_bytes = static_cast<int>(block) / layout.channels;
+    if (block % static_cast<unsigned>(layout.channels) != 0 || layout.sample_bytes < 1 || layout.sample_bytes > 4 ||
+        bits == 0 || bits > 8u * static_cast<unsigned>(layout.sample_bytes) ||
+        bits <= 8u * static_cast<unsigned>(layout.sample_bytes - 1))
+        return "its \"fmt \" chunk gives " + std::to_string(bits) + "-bit samples in blocks of " +
+               std::to_string(block) + " bytes for " + std::to_string(layout.channels) +
+               " channels, which does not add up";
+    return "";
+}
+
+// Where the next chunk starts after one of the given length at at. RIFF pads
+// a chunk of odd length with a zero byte; some writers leave it out, so a
+// byte there that is not 0 but starts a chunk is taken as the next chunk.
+Sint64 next_chunk(SDL_RWops* file, Sint64 at, Uint32 length)
+{
+    const Sint64 next = at + 8 + length;
+    if (length % 2 == 0)
+        return next;
+    unsigned char id[4];
+    if (read_at(file, next, id, sizeof id) == sizeof id && id[0] != 0 && is_chunk_id(id))
+        return next;
+    return next + 1;
+}
+
+// Walks the chunks of a RIFF WAVE file (data_file checked its first bytes) to
+// its "fmt " and "data" chunks and reads where its samples are and how they
+// are stored: "" when the game can play them, otherwise why not. A "data"
+// chunk that claims more than the file holds has the samples that are there.
+std::string read_layout(SDL_RWops* file, pcm_layout& layout)
+{
+    Sint64 at = 12;  // after "RIFF", its size and "WAVE"
+    bool format_read = false;
     unsigned char chunk[8];
-    while (read_at(file, at, chunk, sizeof chunk) == sizeof chunk) {
+    for (int chunks = 0; read_at(file, at, chunk, sizeof chunk) == sizeof chunk; ++chunks) {
         const Uint32 length = le32(chunk + 4);
-        if (fmt_seen && std::memcmp(chunk, "data", 4) == 0) {
-            // Its samples may stop short of the length: the mixer plays what
-            // is there.
-            return length < 0x80000000u ? "" : "its \"data\" chunk claims 2 GB or more";
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!format_read)
+                return "its \"data\" chunk comes before its \"fmt \" chunk";
+            layout.data_at = at + 8;
+            const Sint64 there = size_of(file) - layout.data_at;
+            const Sint64 bytes = length < there ? length : there;
+            layout.frames = bytes > 0 ? bytes / (layout.channels * layout.sample_bytes) : 0;
+            return "";
         }
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            fmt_seen = true;
-        } else if (!fmt_seen && std::memcmp(chunk, "LIST", 4) != 0 &&
-                   std::memcmp(chunk, "fact", 4) != 0) {
-            return "a " + chunk_name(chunk) +
-                   " chunk comes before \"fmt \", which the mixer cannot take";
+        if (chunks == WAV_CHUNK_LIMIT)
+            return "it has more than " + std::to_string(WAV_CHUNK_LIMIT) + " chunks before its samples";
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && !format_read) {
+            const std::string fault = read_format(file, at + 8, length, layout);
+            if (!fault.empty())
+                return fault;
+            format_read = true;
         }
-        at += 8 + static_cast<long>(length);
+        at = next_chunk(file, at, length);
     }
     return "it ends before its \"data\" chunk";
 }
 
 }  // namespace
 
-Mix_Music* load_music(const char* filename)
+SDL_RWops* open_music_file(const char* filename)
 {
     SDL_RWops* file = open_data_file(filename, data_kind::wav_music);
     if (file == nullptr)
         return nullptr;
-    const std::string fault = mixer_fault(file);
+    pcm_layout layout;
+    const std::string fault = read_layout(file, layout);
     if (!fault.empty()) {
         warn_cannot_load(filename, fault.c_str());
         SDL_RWclose(file);
         return nullptr;
     }
+    SDL_RWops* plain = open_pcm_view(file, &layout);
+    if (plain == nullptr) {
+        warn_cannot_load(filename, SDL_GetError());
+        SDL_RWclose(file);
+    }
+    return plain;
+}
+
+Mix_Music* load_music(const char* filename)
+{
+    SDL_RWops* plain = open_music_file(filename);
+    if (plain == nullptr)
+        return nullptr;
     // The music streams from the file while it plays: the mixer closes it
     // when the music is freed, or at once when it cannot take it.
-    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_WAV, 1);
+    Mix_Music* music = Mix_LoadMUSType_RW(plain, MUS_WAV, 1);
     if (music == nullptr)
         warn_cannot_load(filename, Mix_GetError());
     return music;

@@ -1,6 +1,10 @@
 // The game's one-line messages on stderr: a data file left out, or why it cannot go on.
 #include "report.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -14,6 +18,20 @@ void say(const char* kind, const char* text, const char* reason)
 }
 
 }  // namespace
+
+void keep_standard_streams_open()
+{
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (fcntl(stream, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest descriptor free is this one.
+        const int null = open("/dev/null", stream == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != stream) {
+            dup2(null, stream);
+            close(null);
+        }
+    }
+}
 
 void warn_cannot_load(const char* filename, const char* reason)
 {

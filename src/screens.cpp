@@ -1,10 +1,9 @@
 // The pictures of the three screens: the title, a play frame and the end screen, each drawn whole from the background up.
 #include "screens.h"
 
-#include "data_file.h"
 #include "draw.h"
+#include "font_file.h"
 #include "globals.h"
-#include "report.h"
 #include "still_picture.h"
 
 namespace {
@@ -24,43 +23,6 @@ const text_line TITLE_LINES[] = {
     {"INTO THE FINISH LINE USING THE ARROW KEYS!", false, false, 370},
     {"Click to start!", false, false, 440},
 };
-
-// Whether text in the font leaves any pixel: a font file cut short can open
-// and still draw every glyph blank.
-bool draws_something(TTF_Font* font)
-{
-    SDL_Surface* probe = TTF_RenderText_Solid(font, "0", SDL_Color{255, 255, 255, 0});
-    if (probe == nullptr)
-        return false;
-    bool inked = false;
-    SDL_LockSurface(probe);
-    for (int y = 0; y < probe->h && !inked; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(probe->pixels) + y * probe->pitch;
-        for (int x = 0; x < probe->w && !inked; ++x)
-            inked = row[x] != 0;  // index 0 is the solid renderer's background
-    }
-    SDL_UnlockSurface(probe);
-    SDL_FreeSurface(probe);
-    return inked;
-}
-
-TTF_Font* open_font_warned(const char* filename, int points)
-{
-    SDL_RWops* file = open_data_file(filename, data_kind::font);
-    if (file == nullptr)
-        return nullptr;
-    // The font reads its glyphs from the file as it needs them: it closes the
-    // file when it is closed, or at once when it cannot open.
-    TTF_Font* font = TTF_OpenFontRW(file, 1, points);
-    if (font == nullptr) {
-        warn_cannot_load(filename, TTF_GetError());
-    } else if (!draws_something(font)) {
-        warn_cannot_load(filename, "its glyphs draw nothing");
-        TTF_CloseFont(font);
-        font = nullptr;
-    }
-    return font;
-}
 
 void draw_lines(const text_line* lines, int count, const fonts_and_colors& look)
 {

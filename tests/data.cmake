@@ -1,6 +1,6 @@
 # The seven data files the game opens: text that fits, music the mixer plays and loops, pictures that match the ball and keep text legible, made alike every time.
 # Its slowest case, making the data files again, costs 4.6 s.
-orbiduo_gtest(data_files_test SOURCES data_files_test.cpp LIBS orbiduo_core COST 5)
+orbiduo_gtest(data_files_test SOURCES data_files_test.cpp LIBS orbiduo_core orbiduo_spoiled_files COST 5)
 orbiduo_gtest(text_lines_test SOURCES text_lines_test.cpp LIBS orbiduo_core)
 if(TARGET orbiduo_make_data)
   # The text face's maker as a shell command, each word quoted.

@@ -24,7 +24,9 @@
 #include "globals.h"
 #include "game_folder.h"
 #include "harness/pixel_value.h"
+#include "music.h"
 #include "picture_file.h"
+#include "spoiled_file.h"
 
 namespace {
 
@@ -105,6 +107,75 @@ TEST_P(music_file, loads_and_plays_through_the_games_mixer_settings)
     }
     Mix_CloseAudio();
     SDL_Quit();
+}
+
+// All of it as the mixer reads it, through the plain header the game makes.
+std::vector<unsigned char> as_the_mixer_reads(const std::string& file)
+{
+    SDL_RWops* plain = open_music_file(file.c_str());
+    EXPECT_NE(plain, nullptr) << file;
+    if (plain == nullptr)
+        return {};
+    std::vector<unsigned char> seen(1 << 24);
+    const int got = SDL_RWread(plain, seen.data(), 1, static_cast<int>(seen.size()));
+    seen.resize(static_cast<std::size_t>(std::max(got, 0)));
+    // To loop, the mixer goes back to the first sample.
+    std::vector<unsigned char> again(8);
+    EXPECT_EQ(SDL_RWseek(plain, WAV_HEADER, RW_SEEK_SET), static_cast<int>(WAV_HEADER));
+    EXPECT_EQ(SDL_RWread(plain, again.data(), 1, 8), 8);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), seen.begin() + WAV_HEADER)) << "after the seek back";
+    SDL_RWclose(plain);
+    return seen;
+}
+
+// The game's own files are plain PCM already: the mixer sees every byte as
+// it is.
+TEST_P(music_file, reaches_the_mixer_byte_for_byte)
+{
+    EXPECT_TRUE(as_the_mixer_reads(GetParam()) == bytes);
+}
+
+// Samples wider than 16 bits reach the mixer as their top 16 bits, in all
+// their channels, from plain and from extensible WAV files.
+TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
+{
+    enter_game_dir();
+    const std::vector<unsigned char> good = file_bytes("music.wav");
+    const std::vector<unsigned char> samples = first_samples(good);
+    struct layout {
+        int bytes_per_sample, channels;
+        bool extensible;
+    };
+    std::string dir = (std::filesystem::temp_directory_path() / "orbiduo-wide-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    for (const layout& l : {layout{2, 2, true}, layout{3, 6, true}, layout{4, 2, false}, layout{3, 1, false}}) {
+        SCOPED_TRACE(std::to_string(l.bytes_per_sample * 8) + "-bit, " + std::to_string(l.channels) +
+                     " channels" + (l.extensible ? ", extensible" : ""));
+        const std::string file = dir + "/wide.wav";
+        const std::vector<unsigned char> wav = wide_wav(good, l.bytes_per_sample, l.channels, l.extensible);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                    static_cast<std::streamsize>(wav.size()));
+        const std::vector<unsigned char> seen = as_the_mixer_reads(file);
+        const std::size_t frames = samples.size() / 4;
+        ASSERT_EQ(seen.size(), WAV_HEADER + frames * 2 * static_cast<std::size_t>(l.channels));
+        EXPECT_EQ(tag(seen, 12), "fmt ");
+        EXPECT_EQ(u16(seen, 20), 1) << "plain PCM";
+        EXPECT_EQ(u16(seen, 22), l.channels);
+        EXPECT_EQ(u32(seen, 24), 22050U);
+        EXPECT_EQ(u16(seen, 32), 2 * l.channels) << "bytes per frame";
+        EXPECT_EQ(u16(seen, 34), 16);
+        EXPECT_EQ(u32(seen, 40), seen.size() - WAV_HEADER);
+        std::size_t wrong = 0;
+        for (std::size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < l.channels; ++c) {
+                const std::size_t from = 4 * f + 2 * static_cast<std::size_t>(c % 2);
+                const std::size_t to = WAV_HEADER + 2 * (f * static_cast<std::size_t>(l.channels) + static_cast<std::size_t>(c));
+                wrong += seen[to] != samples[from] || seen[to + 1] != samples[from + 1];
+            }
+        EXPECT_EQ(wrong, 0U) << "samples of " << frames * static_cast<std::size_t>(l.channels);
+        std::remove(file.c_str());
+    }
+    rmdir(dir.c_str());
 }
 
 // At the loop point the music must go on as smoothly as it does around it:
@@ -219,7 +290,7 @@ struct picture_figures {
 picture_figures figures_of(const char* file)
 {
     picture_figures f;
-    SDL_Surface* image = read_picture(file);
+    SDL_Surface* image = read_picture(file, WIDTH, HEIGHT);
     EXPECT_NE(image, nullptr) << file << ": " << IMG_GetError();
     if (image == nullptr)
         return f;
@@ -314,7 +385,7 @@ TEST_F(pictures, ball_covers_exactly_its_collision_outline)
 // and must not be mistaken for the finish area.
 TEST_F(pictures, ball_stands_out_from_background_walls_and_finish)
 {
-    SDL_Surface* image = read_picture("ball.bmp");
+    SDL_Surface* image = read_picture("ball.bmp", WIDTH, HEIGHT);
     ASSERT_NE(image, nullptr) << IMG_GetError();
     double lum = 0.0, r = 0.0, g = 0.0, bl = 0.0;
     int n = 0;

@@ -12,10 +12,12 @@ target_link_options(orbiduo_harness INTERFACE
   "LINKER:--wrap=SDL_FreeSurface,--wrap=Mix_OpenAudio,--wrap=Mix_CloseAudio"
   "LINKER:--wrap=Mix_PlayMusic,--wrap=Mix_HaltMusic,--wrap=Mix_FreeMusic"
   "LINKER:--wrap=TTF_Init,--wrap=TTF_Quit,--wrap=TTF_CloseFont"
-  # The data files' loaders, each logged with the file it is given; and the
-  # loaders that open a file by name and judge it by its content, which the
-  # game must never call.
-  "LINKER:--wrap=open_data_file,--wrap=IMG_LoadBMP_RW,--wrap=IMG_LoadJPG_RW"
+  # The data files' loaders, each logged with the file it is given (the
+  # guard's ways in and the music's plain view name the handles they hand
+  # over); and the loaders that open a file by name and judge it by its
+  # content, which the game must never call.
+  "LINKER:--wrap=open_data_file,--wrap=read_data_file,--wrap=open_pcm_view"
+  "LINKER:--wrap=IMG_LoadBMP_RW,--wrap=IMG_LoadJPG_RW"
   "LINKER:--wrap=TTF_OpenFontRW,--wrap=Mix_LoadMUSType_RW"
   "LINKER:--wrap=IMG_Load,--wrap=TTF_OpenFont,--wrap=Mix_LoadMUS")
 

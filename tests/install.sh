@@ -133,44 +133,35 @@ echo "ok: DESTDIR install"
 
 # --- The installed game, started from an unrelated folder.
 alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
-# True once the game has opened both fonts, the last step of its start-up.
-fonts_open() {
-    local fds fd
-    fds=$(for fd in /proc/"$1"/fd/*; do readlink "$fd" 2>/dev/null || true; done)
-    grep -qxF "$comfortaa" <<<"$fds" && grep -qxF "$data/b.ttf" <<<"$fds"
+# The dummy driver saves each picture the game shows into a BMP file in the
+# game's folder when SDL_VIDEO_DUMMY_SAVE_FRAMES is set. The first one's name
+# is a named pipe that this script holds open (as descriptor 3, which the
+# programs it starts must not inherit): the game, once through its start-up,
+# stops at its first picture (the title) writing into the pipe.
+first_frame=$data/SDL_window1-00000001.bmp
+mkfifo "$first_frame"
+exec 3<>"$first_frame"
+# Becomes a command, and the game it starts, that saves the pictures; the
+# game can write no file, so that past the pipe (were this script to go) it
+# cannot fill the disk with them. Run it in a subshell of its own.
+saving_frames() {
+    ulimit -f 0 && SDL_VIDEO_DUMMY_SAVE_FRAMES=1 exec "$@"
 }
-# The CPU time a process has used so far, in clock ticks (utime + stime).
-cpu_ticks() {
-    local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || { echo 0; return; }
-    stat=${stat##*) }  # the fields after the command name, which may hold blanks
-    set -- $stat
-    echo $((${12} + ${13}))
+title_shown() {
+    local fd
+    for fd in /proc/"$1"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$first_frame" ] && return 0
+    done
+    return 1
 }
 # Waits for the game to get through its start-up onto the title screen,
-# where it waits for a click that the dummy driver never gives, and to run
-# there for 20 ticks of its own CPU time (the title screen redraws without
-# pause): long enough to show what start-up left broken, however busy the
-# machine. A warning on its stderr file already tells that it went wrong.
+# where it waits for a click that the dummy driver never gives.
+# A warning on its stderr file already tells that it went wrong.
 wait_started() {
-    local pid=$1 err=$2 from since=${EPOCHREALTIME/./}
-    started() {
-        alive "$pid" && [ ! -s "$err" ] || return 2
-        fonts_open "$pid"
-    }
-    on_title() {
-        alive "$pid" && [ ! -s "$err" ] || return 2
-        [ "$(cpu_ticks "$pid")" -ge $((from + 20)) ]
-    }
-    until started; do
-        [ $? -eq 1 ] || return 1
-        watchdog_check "the game to open its fonts" "$since"
-        sleep 0.05
-    done
-    from=$(cpu_ticks "$pid") since=${EPOCHREALTIME/./}
-    until on_title; do
-        [ $? -eq 1 ] || return 1
-        watchdog_check "the game to run on its title screen" "$since"
+    local pid=$1 err=$2 since=${EPOCHREALTIME/./}
+    until title_shown "$pid"; do
+        alive "$pid" && [ ! -s "$err" ] || return 1
+        watchdog_check "the game to show its title" "$since"
         sleep 0.05
     done
 }
@@ -209,7 +200,7 @@ run_case() {
         shift
     done
     shift
-    "${command[@]}" "$@" >/dev/null 2>"$err" &
+    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" 3<&- &
     running=$!
     local pid=$running
     if ! wait_started "$pid" "$err"; then
@@ -233,7 +224,7 @@ run_case "launcher by its path, with arguments" "$tmp/path.err" "$launcher" -- "
 run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhere/bin:$PATH" orbiduo --
 
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
-gio launch "$desktop" >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
+(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" 3<&- || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
 game_process() {
     local p

@@ -76,7 +76,7 @@ void write_flat(const fs::path& file, int w, int h, harness::rgb color)
     const bool written = file.extension() == ".bmp" ? gen::write_bmp(file.string(), image)
                                                     : gen::write_jpg(file.string(), image, 100);
     ASSERT_TRUE(written) << file;
-    SDL_Surface* back = read_picture(file.c_str());
+    SDL_Surface* back = read_picture(file.c_str(), WIDTH, HEIGHT);
     ASSERT_NE(back, nullptr) << file;
     for (const auto& corner : {std::make_pair(0, 0), std::make_pair(w - 1, h - 1)})
         EXPECT_EQ(harness::pixel(back, corner.first, corner.second), color)

@@ -1,8 +1,11 @@
 // How the bad-data tests spoil a data file: the ways, and the small files of other formats they write.
 #include "spoiled_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,6 +14,8 @@
 
 #include "SDL.h"
 
+#include "made_fonts.h"
+#include "made_jpeg.h"
 #include "picture_file.h"
 
 namespace fs = std::filesystem;
@@ -163,11 +168,11 @@ bytes jpeg_segment(unsigned char marker, const bytes& body)
     return b;
 }
 
-// A grey 2048x2048 progressive JPEG whose first scan of the pixels' mean
-// values is followed by scans that refine them by a bit, again and again.
-// The decoder goes over every pixel in each scan: 100000 of them, in 1.1 MB,
-// take about 50 s.
-bytes jpeg_of_scans(int scans)
+// A grey square progressive JPEG whose first scan of the pixels' mean values
+// is followed by scans that refine them by a bit, again and again, each cut
+// short after a byte. The decoder still goes over every block in each scan:
+// 100000 of them at 2048x2048, in 1.1 MB, take about 50 s.
+bytes jpeg_of_scans(int scans, unsigned side)
 {
     bytes b = {0xFF, 0xD8};
     const auto add = [&b](const bytes& part) { b.insert(b.end(), part.begin(), part.end()); };
@@ -175,25 +180,202 @@ bytes jpeg_of_scans(int scans)
     table.insert(table.end(), 64, 1);
     add(jpeg_segment(0xDB, table));
     bytes frame = {8};
-    append_be(frame, PICTURE_SIDE_LIMIT, 2);
-    append_be(frame, PICTURE_SIDE_LIMIT, 2);
+    append_be(frame, side, 2);
+    append_be(frame, side, 2);
     frame.insert(frame.end(), {1, 1, 0x11, 0});
     add(jpeg_segment(0xC2, frame));
     bytes codes = {0, 0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};  // the usual DC code table
     for (unsigned char v = 0; v < 12; ++v)
         codes.push_back(v);
     add(jpeg_segment(0xC4, codes));
-    add(jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x01}));  // the mean values, but for their last bit
-    b.push_back(0);
-    for (int i = 1; i < scans; ++i) {
-        add(jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x10}));  // their last bit, once more
-        b.push_back(0);
-    }
+    bytes first = jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x01});  // the mean values, but for their last bit
+    first.push_back(0);
+    bytes again = jpeg_segment(0xDA, {1, 1, 0, 0, 0, 0x10});  // their last bit, once more
+    again.push_back(0);
+    // Made in one piece: a buffer grown scan by scan costs seconds where
+    // each allocation is traced, as under the sanitizers.
+    b.reserve(b.size() + first.size() + again.size() * static_cast<std::size_t>(scans - 1) + 2);
+    add(first);
+    for (int i = 1; i < scans; ++i)
+        add(again);
     b.insert(b.end(), {0xFF, 0xD9});
     return b;
 }
 
+// Writes head at the start of file and tail at offset at, the bytes between
+// left as a hole the file system does not store.
+void write_sparse(const fs::path& file, const bytes& head, long long at, const bytes& tail)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool written = fd >= 0 && pwrite(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+                         pwrite(fd, tail.data(), tail.size(), at) == static_cast<ssize_t>(tail.size());
+    if (fd >= 0)
+        close(fd);
+    if (!written)
+        ADD_FAILURE() << "cannot write " << file;
+}
+
+// ---------------------------------------------------------------- WAV files
+
+// A chunk of odd length, followed or not by the pad byte RIFF asks for.
+bytes odd_chunk(const std::string& id, bool padded)
+{
+    bytes body;
+    append(body, "orbi");
+    body.push_back(0);
+    bytes c = chunk(id, body);
+    if (padded)
+        c.push_back(0);
+    return c;
+}
+
+// The fields every "fmt " chunk starts with, for 22050 frames a second.
+bytes format_fields(Uint32 tag, int channels, int bits, Uint32 block)
+{
+    bytes f;
+    append_le(f, tag, 2);
+    append_le(f, static_cast<Uint32>(channels), 2);
+    append_le(f, 22050, 4);
+    append_le(f, 22050 * block, 4);
+    append_le(f, block, 2);
+    append_le(f, static_cast<Uint32>(bits), 2);
+    return f;
+}
+
+// A "fmt " chunk of WAVE_FORMAT_EXTENSIBLE, of samples bits wide in
+// containers of as many bytes, and of the given sub-format.
+bytes extensible_fmt(int channels, int bits, Uint32 sub_format)
+{
+    bytes f = format_fields(0xFFFE, channels, bits, static_cast<Uint32>(channels * bits / 8));
+    append_le(f, 22, 2);  // what follows
+    append_le(f, static_cast<Uint32>(bits), 2);
+    append_le(f, (1u << channels) - 1, 4);  // the usual speakers
+    append_le(f, sub_format, 2);
+    f.insert(f.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    return chunk("fmt ", f);
+}
+
+bytes plain_fmt(int channels, int bits, Uint32 block) { return chunk("fmt ", format_fields(1, channels, bits, block)); }
+
+bytes widened(const bytes& stereo, int bytes_per_sample, int channels)
+{
+    bytes out;
+    out.reserve(stereo.size() / 4 * static_cast<std::size_t>(channels * bytes_per_sample));
+    for (std::size_t frame = 0; frame + 4 <= stereo.size(); frame += 4)
+        for (int c = 0; c < channels; ++c) {
+            for (int i = 2; i < bytes_per_sample; ++i)
+                out.push_back(static_cast<unsigned char>(0x5A + i));
+            out.push_back(stereo[frame + 2 * static_cast<std::size_t>(c % 2)]);
+            out.push_back(stereo[frame + 2 * static_cast<std::size_t>(c % 2) + 1]);
+        }
+    return out;
+}
+
+// -------------------------------------------------------------- pictures
+
+// A 6000x4000 24-bit BMP picture stored top down, black but for the good
+// ball in its top left corner; the black rows are a hole in the file.
+void bmp_photo_with_the_ball(const fs::path& file)
+{
+    constexpr int width = 6000, height = 4000, row = width * 3;
+    bytes head;
+    append(head, "BM");
+    append_le(head, 54 + row * height, 4);
+    append_le(head, 0, 4);
+    append_le(head, 54, 4);
+    append_le(head, 40, 4);
+    append_le(head, width, 4);
+    append_le(head, static_cast<Uint32>(-height), 4);  // top down
+    append_le(head, 1, 2);
+    append_le(head, 24, 2);
+    head.insert(head.end(), 24, 0);  // no compression; sizes and colours unsaid
+    // The good ball in 32-bit pixels of the machine's own byte order.
+    SDL_Surface* read = SDL_LoadBMP(good("ball.bmp").c_str());
+    SDL_Surface* like = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    SDL_Surface* ball = read != nullptr && like != nullptr ? SDL_ConvertSurface(read, like->format, SDL_SWSURFACE) : nullptr;
+    SDL_FreeSurface(read);
+    SDL_FreeSurface(like);
+    if (ball == nullptr) {
+        ADD_FAILURE() << "cannot read the good ball.bmp";
+        return;
+    }
+    const std::size_t top = head.size();
+    head.resize(top + static_cast<std::size_t>(row) * ball->h, 0);
+    SDL_LockSurface(ball);
+    for (int y = 0; y < ball->h; ++y)
+        for (int x = 0; x < ball->w; ++x) {
+            const Uint32 rgb = static_cast<const Uint32*>(ball->pixels)[y * ball->pitch / 4 + x];
+            unsigned char* out = head.data() + top + static_cast<std::size_t>(y) * row + 3 * static_cast<std::size_t>(x);
+            out[0] = static_cast<unsigned char>(rgb);  // blue, green, red
+            out[1] = static_cast<unsigned char>(rgb >> 8);
+            out[2] = static_cast<unsigned char>(rgb >> 16);
+        }
+    SDL_UnlockSurface(ball);
+    SDL_FreeSurface(ball);
+    write_sparse(file, head, 54LL + static_cast<long long>(row) * height - 1, {0});
+}
+
+jpeg_layout grey_picture(int width, int height)
+{
+    return {width, height, {0x11}, true, {}};
+}
+
+// A grey picture of 3000x1600 pixels whose scans' work adds up to just the
+// limit, or one scan more: 63 passes over all but the pixels' mean values
+// (63/64 of the pixels each, 4725000 in all), and passes over the mean
+// values (1/64, 75000) for the rest, 31 at the limit of 300 million.
+bytes jpeg_at_the_work_limit(bool one_more)
+{
+    constexpr long long pixels = 3000 * 1600;
+    const long long means = (JPEG_WORK_LIMIT - 63 * (pixels * 63 / 64)) / (pixels / 64);
+    if (means * (pixels / 64) + 63 * (pixels * 63 / 64) != JPEG_WORK_LIMIT)
+        ADD_FAILURE() << "the limit is not made of whole passes over this picture";
+    jpeg_layout l = grey_picture(3000, 1600);
+    l.scans.push_back({{0}, 0, 0, 0, 1});
+    for (long long i = 1; i < (one_more ? means + 1 : means); ++i)
+        l.scans.push_back({{0}, 0, 0, 1, 0});
+    l.scans.push_back({{0}, 1, 63, 0, 1});
+    for (int i = 0; i < 62; ++i)
+        l.scans.push_back({{0}, 1, 63, 1, 0});
+    return make_jpeg(l);
+}
+
+// A grey 2048x2048 picture in 100 scans that each go over all its
+// coefficients again, as the decoder lets a scan repeat.
+bytes jpeg_100_full_scans()
+{
+    jpeg_layout l = grey_picture(2048, 2048);
+    l.scans.push_back({{0}, 0, 0, 0, 0});
+    l.scans.push_back({{0}, 1, 63, 0, 1});
+    for (int i = 0; i < 98; ++i)
+        l.scans.push_back({{0}, 1, 63, 1, 0});
+    return make_jpeg(l);
+}
+
+// A 1x1 JPEG picture whose one scan runs on for 2.1 GB, a hole in the file.
+void jpeg_scan_past_2_gb(const fs::path& file)
+{
+    jpeg_layout l = {1, 1, {0x11}, false, one_sequential_scan(1)};
+    bytes b = make_jpeg(l);
+    b.resize(b.size() - 2);  // no end of image
+    write_sparse(file, b, 2100LL << 20, {0});
+}
+
 }  // namespace
+
+bytes first_samples(const bytes& wav)
+{
+    const bytes data = data_chunk_of(wav);
+    return bytes(data.begin() + 8, data.begin() + 8 + 2 * 22050 * 4);
+}
+
+bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible)
+{
+    const bytes format = extensible ? extensible_fmt(channels, 8 * bytes_per_sample, 1)
+                                    : plain_fmt(channels, 8 * bytes_per_sample,
+                                                static_cast<Uint32>(channels * bytes_per_sample));
+    return riff_wave({format, chunk("data", widened(first_samples(wav), bytes_per_sample, channels))});
+}
 
 const char* name_of(spoil s)
 {
@@ -206,6 +388,8 @@ const char* name_of(spoil s)
     case spoil::bmp_huge_size: return "header_with_a_huge_size";
     case spoil::bmp_header_size: return "header_with_a_wrong_header_length";
     case spoil::bmp_pixels_past_end: return "header_with_pixels_past_the_end";
+    case spoil::bmp_photo_with_the_ball: return "BMP_of_6000x4000_with_the_ball";
+    case spoil::bmp_past_the_byte_limit: return "BMP_file_a_byte_too_long";
     case spoil::wav_float: return "float_samples";
     case spoil::wav_junk_first: return "JUNK_chunk_before_fmt";
     case spoil::wav_list_first: return "LIST_chunk_before_fmt";
@@ -213,14 +397,40 @@ const char* name_of(spoil s)
     case spoil::wav_no_data: return "no_data_chunk";
     case spoil::wav_huge_data: return "data_length_of_4_GB";
     case spoil::wav_list_past_end: return "LIST_chunk_after_fmt_past_the_end";
+    case spoil::wav_odd_list_padded: return "odd_LIST_chunk_padded";
+    case spoil::wav_odd_chunk_padded: return "odd_chunk_padded_before_data";
+    case spoil::wav_odd_chunk_unpadded: return "odd_chunk_unpadded_before_data";
+    case spoil::wav_extensible_pcm: return "extensible_16_bit_PCM";
+    case spoil::wav_24_bit_6_channels: return "extensible_24_bit_6_channels";
+    case spoil::wav_32_bit: return "32_bit_PCM";
+    case spoil::wav_extensible_float: return "extensible_float";
+    case spoil::wav_fmt_of_4_bytes: return "fmt_chunk_of_4_bytes";
+    case spoil::wav_nonsense_format: return "24_bit_samples_in_2_bytes";
+    case spoil::wav_million_empty_chunks: return "a_million_empty_chunks";
+    case spoil::wav_300_mb_list_first: return "300_MB_LIST_chunk_before_fmt";
     case spoil::gif_zero_width: return "GIF_0_pixels_wide";
     case spoil::xpm_undefined_pixel: return "XPM_with_an_undefined_pixel";
     case spoil::png_huge_gama: return "PNG_with_a_64_KB_gAMA_chunk";
     case spoil::jpeg_16000_square: return "JPEG_claiming_16000x16000";
-    case spoil::jpeg_at_the_size_limit: return "JPEG_claiming_the_largest_size";
-    case spoil::jpeg_past_the_size_limit: return "JPEG_claiming_a_pixel_more";
-    case spoil::jpeg_at_the_scan_limit: return "JPEG_with_the_most_scans";
+    case spoil::jpeg_of_100_scans: return "JPEG_of_100_scans";
+    case spoil::jpeg_of_a_million_tiny_scans: return "JPEG_of_8x8_in_a_million_scans";
     case spoil::jpeg_with_100000_scans: return "JPEG_with_100000_scans";
+    case spoil::jpeg_photo_progressive: return "progressive_JPEG_of_24_megapixels";
+    case spoil::jpeg_photo_baseline: return "baseline_JPEG_of_24_megapixels";
+    case spoil::jpeg_cmyk: return "CMYK_JPEG";
+    case spoil::jpeg_cmyk_photo_progressive: return "progressive_CMYK_JPEG_of_24_megapixels";
+    case spoil::jpeg_at_the_work_limit: return "JPEG_of_the_most_work";
+    case spoil::jpeg_past_the_work_limit: return "JPEG_of_a_scan_more_work";
+    case spoil::jpeg_100_full_scans: return "JPEG_of_100_full_scans";
+    case spoil::jpeg_scan_past_2_gb: return "JPEG_scan_past_2_GB";
+    case spoil::jpeg_wider_than_sdl: return "JPEG_of_16384x8";
+    case spoil::font_em_of_16: return "em_of_16_units";
+    case spoil::font_huge_kerning: return "kerning_of_32767_units";
+    case spoil::font_woff: return "WOFF";
+    case spoil::font_woff2: return "WOFF2";
+    case spoil::font_type1: return "Type_1";
+    case spoil::font_woff_bomb: return "WOFF_unpacking_to_320_MB";
+    case spoil::font_past_the_size_limit: return "font_file_of_33_MB";
     case spoil::named_pipe: return "named_pipe";
     case spoil::directory: return "directory";
     case spoil::link_to_the_good_file: return "link_to_the_good_file";
@@ -256,14 +466,38 @@ void apply(spoil s, const fs::path& file)
     case spoil::xpm_undefined_pixel: b = xpm_undefined_pixel(); break;
     case spoil::png_huge_gama: b = png_huge_gama(); break;
     case spoil::jpeg_16000_square: b = jpeg_claiming(16000, 16000); break;
-    case spoil::jpeg_at_the_size_limit:
-        b = jpeg_claiming(PICTURE_SIDE_LIMIT, PICTURE_SIDE_LIMIT);
+    case spoil::jpeg_of_100_scans: b = jpeg_of_scans(100, 2048); break;
+    case spoil::jpeg_of_a_million_tiny_scans: b = jpeg_of_scans(1000000, 8); break;
+    case spoil::jpeg_with_100000_scans: b = jpeg_of_scans(100000, 2048); break;
+    case spoil::jpeg_photo_progressive:
+        b = make_jpeg({6000, 4000, {0x11, 0x11, 0x11}, true, default_progression(3)});
         break;
-    case spoil::jpeg_past_the_size_limit:
-        b = jpeg_claiming(PICTURE_SIDE_LIMIT + 1, PICTURE_SIDE_LIMIT);
+    case spoil::jpeg_photo_baseline:
+        b = make_jpeg({6000, 4000, {0x22, 0x11, 0x11}, false, one_sequential_scan(3)});
         break;
-    case spoil::jpeg_at_the_scan_limit: b = jpeg_of_scans(JPEG_SCAN_LIMIT); break;
-    case spoil::jpeg_with_100000_scans: b = jpeg_of_scans(100000); break;
+    case spoil::jpeg_cmyk: b = make_jpeg({640, 480, {0x11, 0x11, 0x11, 0x11}, false, one_sequential_scan(4)}); break;
+    case spoil::jpeg_cmyk_photo_progressive:
+        b = make_jpeg({6000, 4000, {0x11, 0x11, 0x11, 0x11}, true, default_progression(4)});
+        break;
+    case spoil::jpeg_at_the_work_limit: b = jpeg_at_the_work_limit(false); break;
+    case spoil::jpeg_past_the_work_limit: b = jpeg_at_the_work_limit(true); break;
+    case spoil::jpeg_100_full_scans: b = jpeg_100_full_scans(); break;
+    case spoil::jpeg_scan_past_2_gb: jpeg_scan_past_2_gb(file); return;
+    // SDL makes no surface 16384 pixels wide, and SDL_image says it is out
+    // of memory.
+    case spoil::jpeg_wider_than_sdl: b = make_jpeg({16384, 8, {0x11}, false, one_sequential_scan(1)}); break;
+    case spoil::bmp_photo_with_the_ball: bmp_photo_with_the_ball(file); return;
+    // The good ball, and a hole after it.
+    case spoil::bmp_past_the_byte_limit: write_sparse(file, b, BMP_BYTE_LIMIT, {0}); return;
+    case spoil::font_em_of_16: b = with_em_of_16(b); break;
+    case spoil::font_huge_kerning: b = with_huge_kerning(b); break;
+    case spoil::font_woff: b = woff_of(b); break;
+    case spoil::font_woff2: b = woff2_of(b); break;
+    case spoil::font_type1: b = type1_pfb(); break;
+    case spoil::font_woff_bomb: b = woff_of(b, 320ULL << 20); break;
+    case spoil::font_past_the_size_limit:
+        write_sparse(file, b, (33LL << 20) - 1, {0});
+        return;
     case spoil::empty: b.clear(); break;
     case spoil::random_bytes: {
         // mt19937's sequence is fixed by the standard: the same bytes everywhere.
@@ -304,6 +538,54 @@ void apply(spoil s, const fs::path& file)
     }
     case spoil::wav_no_data: b = riff_wave({fmt_chunk_of(b)}); break;
     case spoil::wav_huge_data: put_le32(b, 40, 0xFFFFFFFFu); break;
+    case spoil::wav_odd_list_padded:
+        b = riff_wave({odd_chunk("LIST", true), fmt_chunk_of(b), data_chunk_of(b)});
+        break;
+    case spoil::wav_odd_chunk_padded:
+        b = riff_wave({fmt_chunk_of(b), odd_chunk("note", true), data_chunk_of(b)});
+        break;
+    case spoil::wav_odd_chunk_unpadded:
+        b = riff_wave({fmt_chunk_of(b), odd_chunk("note", false), data_chunk_of(b)});
+        break;
+    case spoil::wav_extensible_pcm:
+        b = riff_wave({extensible_fmt(2, 16, 1), chunk("data", first_samples(b))});
+        break;
+    case spoil::wav_24_bit_6_channels: b = wide_wav(b, 3, 6, true); break;
+    case spoil::wav_32_bit: b = wide_wav(b, 4, 2, false); break;
+    case spoil::wav_extensible_float:
+        b = riff_wave({extensible_fmt(2, 32, 3), chunk("data", bytes(22050 * 8, 0))});
+        break;
+    case spoil::wav_fmt_of_4_bytes: {
+        bytes fmt;
+        append_le(fmt, 1, 2);
+        append_le(fmt, 2, 2);
+        b = riff_wave({chunk("fmt ", fmt), chunk("data", first_samples(b))});
+        break;
+    }
+    case spoil::wav_nonsense_format: b = riff_wave({plain_fmt(2, 24, 4), chunk("data", first_samples(b))}); break;
+    case spoil::wav_million_empty_chunks: {
+        bytes empty;
+        append(empty, "JUNK");
+        append_le(empty, 0, 4);
+        bytes chunks;
+        chunks.reserve(empty.size() * 1000000);
+        for (int i = 0; i < 1000000; ++i)
+            chunks.insert(chunks.end(), empty.begin(), empty.end());
+        b = riff_wave({fmt_chunk_of(b), chunks, chunk("data", first_samples(b))});
+        break;
+    }
+    case spoil::wav_300_mb_list_first: {
+        // The LIST chunk is a hole in the file; "fmt " and "data" follow it.
+        constexpr Uint32 list = 300u << 20;
+        const bytes rest = riff_wave({fmt_chunk_of(b), chunk("data", first_samples(b))});
+        bytes head;
+        append(head, "RIFF");
+        append_le(head, static_cast<Uint32>(4 + 8 + list + rest.size() - 12), 4);
+        append(head, "WAVELIST");
+        append_le(head, list, 4);
+        write_sparse(file, head, 20LL + list, bytes(rest.begin() + 12, rest.end()));
+        return;
+    }
     case spoil::wav_list_past_end: {
         // Claims nearly 2 GB, and the file ends: no "data" chunk follows.
         bytes list = chunk("LIST", bytes(64, 0));

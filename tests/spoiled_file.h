@@ -18,6 +18,8 @@ enum class spoil {
     bmp_huge_size,
     bmp_header_size,
     bmp_pixels_past_end,
+    bmp_photo_with_the_ball,
+    bmp_past_the_byte_limit,
     wav_float,
     wav_junk_first,
     wav_list_first,
@@ -25,14 +27,40 @@ enum class spoil {
     wav_no_data,
     wav_huge_data,
     wav_list_past_end,
+    wav_odd_list_padded,
+    wav_odd_chunk_padded,
+    wav_odd_chunk_unpadded,
+    wav_extensible_pcm,
+    wav_24_bit_6_channels,
+    wav_32_bit,
+    wav_extensible_float,
+    wav_fmt_of_4_bytes,
+    wav_nonsense_format,
+    wav_million_empty_chunks,
+    wav_300_mb_list_first,
     gif_zero_width,
     xpm_undefined_pixel,
     png_huge_gama,
     jpeg_16000_square,
-    jpeg_at_the_size_limit,
-    jpeg_past_the_size_limit,
-    jpeg_at_the_scan_limit,
+    jpeg_of_100_scans,
+    jpeg_of_a_million_tiny_scans,
     jpeg_with_100000_scans,
+    jpeg_photo_progressive,
+    jpeg_photo_baseline,
+    jpeg_cmyk,
+    jpeg_cmyk_photo_progressive,
+    jpeg_at_the_work_limit,
+    jpeg_past_the_work_limit,
+    jpeg_100_full_scans,
+    jpeg_scan_past_2_gb,
+    jpeg_wider_than_sdl,
+    font_em_of_16,
+    font_huge_kerning,
+    font_woff,
+    font_woff2,
+    font_type1,
+    font_woff_bomb,
+    font_past_the_size_limit,
     named_pipe,
     directory,
     link_to_the_good_file,
@@ -48,6 +76,14 @@ void apply(spoil s, const std::filesystem::path& file);
 // The good files, for looking at the picture while the game runs on spoiled
 // copies of them.
 std::string good(const char* name);
+
+// The first two seconds of the samples of the game's WAV file wav: 16-bit
+// stereo at 22050 Hz.
+bytes first_samples(const bytes& wav);
+// Those samples as wider ones in more channels, in a WAV file of plain PCM or
+// of WAVE_FORMAT_EXTENSIBLE: below its top 16 bits each has bytes of noise,
+// and the two channels repeat.
+bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible);
 
 // The whole content of a file.
 bytes read_file(const std::filesystem::path& path);

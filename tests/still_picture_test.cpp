@@ -288,7 +288,7 @@ protected:
             for (int x = 0; x < c.w; ++x)
                 image.set(x, y, c.key_holes && x < 32 && y >= 32 && y < 96 ? key : grey);
         ASSERT_TRUE(write_exact_jpeg(file.string(), image)) << file;
-        SDL_Surface* back = read_picture(file.c_str());
+        SDL_Surface* back = read_picture(file.c_str(), WIDTH, HEIGHT);
         ASSERT_NE(back, nullptr) << file;
         EXPECT_EQ(harness::pixel(back, 0, 0), (harness::rgb{90, 90, 90}));
         if (c.key_holes) {

@@ -16,6 +16,7 @@
 #include "data_file.h"
 #include "globals.h"
 #include "main.h"
+#include "pcm_view.h"
 #include "pixel_value.h"
 
 extern "C" {
@@ -40,6 +41,10 @@ void __real_SDL_FreeSurface(SDL_Surface* surface);
 void __wrap_SDL_FreeSurface(SDL_Surface* surface);
 SDL_RWops* __real_open_data_file(const char* filename, data_kind kind);
 SDL_RWops* __wrap_open_data_file(const char* filename, data_kind kind);
+SDL_RWops* __real_read_data_file(const char* filename, data_kind kind, Sint64 most_bytes);
+SDL_RWops* __wrap_read_data_file(const char* filename, data_kind kind, Sint64 most_bytes);
+SDL_RWops* __real_open_pcm_view(SDL_RWops* file, const pcm_layout* layout);
+SDL_RWops* __wrap_open_pcm_view(SDL_RWops* file, const pcm_layout* layout);
 SDL_Surface* __real_IMG_LoadBMP_RW(SDL_RWops* file);
 SDL_Surface* __wrap_IMG_LoadBMP_RW(SDL_RWops* file);
 SDL_Surface* __real_IMG_LoadJPG_RW(SDL_RWops* file);
@@ -317,6 +322,24 @@ SDL_RWops* __wrap_open_data_file(const char* filename, data_kind kind)
     if (file != nullptr)
         current().opened[file] = filename;
     return file;
+}
+
+SDL_RWops* __wrap_read_data_file(const char* filename, data_kind kind, Sint64 most_bytes)
+{
+    SDL_RWops* file = __real_read_data_file(filename, kind, most_bytes);
+    if (file != nullptr)
+        current().opened[file] = filename;
+    return file;
+}
+
+// The plain view of a WAV file goes by the file's name.
+SDL_RWops* __wrap_open_pcm_view(SDL_RWops* file, const pcm_layout* layout)
+{
+    const std::string name = name_of(file);
+    SDL_RWops* view = __real_open_pcm_view(file, layout);
+    if (view != nullptr)
+        current().opened[view] = name;
+    return view;
 }
 
 SDL_Surface* __wrap_IMG_LoadBMP_RW(SDL_RWops* file)

@@ -1,0 +1,22 @@
+// Fonts made at test time from the game's own TrueType face: as WOFF and WOFF2, with tables spoiled, and a small Type 1 font.
+#pragma once
+
+#include <string>
+
+#include "spoiled_file.h"
+
+// The TrueType font in sfnt as a WOFF font, its tables compressed; with a
+// table of extra zero bytes as well, when extra_zeros is not 0.
+bytes woff_of(const bytes& sfnt, unsigned long long extra_zeros = 0);
+// The TrueType font in sfnt as a WOFF2 font, its tables stored whole in the
+// Brotli stream.
+bytes woff2_of(const bytes& sfnt);
+// The TrueType font in sfnt with its em square made 16 units: every glyph
+// then stands tens of ems tall and wide.
+bytes with_em_of_16(bytes sfnt);
+// The TrueType font in sfnt with every kerning pair of its "kern" table
+// pulling the second letter the furthest a kern table can, 32767 units on.
+bytes with_huge_kerning(bytes sfnt);
+// A Type 1 font in a .pfb file whose digits and capitals are each a filled
+// box.
+bytes type1_pfb();
