@@ -94,7 +94,7 @@ took "build for $ARCH ($triplet)"
 
 tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
 if [ -n "$QUICK" ]; then
-  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*)$')
+  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*)$')
 elif [ -n "$HEADLESS" ]; then
   # The player's-view tests need an X server, the install test the desktop's tools.
   tests+=(-E '^(xvfb_.*|install)$')
