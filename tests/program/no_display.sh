@@ -2,7 +2,7 @@
 # With no display and no video driver chosen, the game says so on one line and exits with status 1, with a sound device or without one.
 # Usage: no_display.sh <game folder> [<folder to start in> <command...>]   (./orbiduo in the game folder by default)
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 cd "${2:-$1}"
 # The build's own game goes through the emulator of a cross build (ORBIDUO_EMULATOR).
 [ $# -gt 2 ] && shift 2 || set -- ${ORBIDUO_EMULATOR:-} ./orbiduo

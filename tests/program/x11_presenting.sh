@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # On X11 the game presents its picture through SDL's software renderer and loads no OpenGL library, unless the user chose how SDL presents it.
 # Usage: x11_presenting.sh <game folder>
-source "$(dirname "$0")/xvfb/lib.sh"
+source "$(dirname "$0")/../xvfb/lib.sh"
 GAME_DIR=$1
 
 # The OpenGL libraries (libGL, GLX, EGL, GLES and Mesa's drivers) the game has

@@ -2,7 +2,7 @@
 # Installs the game into a fresh prefix, checks the installed tree, and starts the installed game through its launcher and its menu entry.
 # Usage: install.sh <cmake> <build folder> <project version>
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/wait.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 # No window and no sound: the game waits on its title screen for a click
 # that never comes, until it is stopped.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
