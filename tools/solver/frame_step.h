@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "SDL.h"
@@ -29,6 +30,15 @@ struct successor {
     place p1, p2;
     bool won;
 };
+
+// Whether balls at p1 and p2 are too far apart for either to meet the
+// other's outline in one frame: outlines stay within their squares, and each
+// ball steps at most STEP along each axis. Then each moves as it would alone.
+inline bool apart(place p1, place p2)
+{
+    return std::abs(p1.x - p2.x) >= BALL_WIDTH + 2 * STEP ||
+           std::abs(p1.y - p2.y) >= BALL_HEIGHT + 2 * STEP;
+}
 
 // One frame of play from myBall at p1 and myBall2 at p2 with velocity a:
 // myBall moves against the outline outline2, then myBall2 against myBall's

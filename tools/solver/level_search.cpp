@@ -103,10 +103,12 @@ level_solution search(int level, const std::vector<SDL_Rect>* stale_outline, tea
     // makes their order within one f free, and the first win found is a
     // fewest-frames one.
     constexpr std::size_t BATCH = 128;
-    constexpr std::size_t ALONE = 8;  // smaller batches are not worth waking the workers for
+    constexpr std::size_t ALONE = 8;  // fewer moves are not worth waking the team for
     std::vector<state> batch;
+    std::vector<std::size_t> near;  // the positions of the batch whose balls may meet
     std::vector<successor> next(BATCH * ACTIONS);
-    auto expand = [&](int worker, std::size_t i) {
+    auto expand = [&](int worker, std::size_t k) {
+        const std::size_t i = near[k];
         const state s = batch[i];
         const place p1 = place_of(static_cast<int>(s / PLACES));
         const place p2 = place_of(static_cast<int>(s % PLACES));
@@ -129,11 +131,28 @@ level_solution search(int level, const std::vector<SDL_Rect>* stale_outline, tea
         });
         if (batch.empty())
             break;
-        if (batch.size() < ALONE)
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                expand(member, i);
+        // Balls too far apart to meet in the frame each move as they would
+        // alone: the lone ball's real moves give both. The others are moved
+        // here, by the team when there are enough of them.
+        near.clear();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const int p1 = static_cast<int>(batch[i] / PLACES), p2 = static_cast<int>(batch[i] % PLACES);
+            if (!apart(place_of(p1), place_of(p2))) {
+                near.push_back(i);
+                continue;
+            }
+            for (int a = 1; a < ACTIONS; ++a) {
+                const int q1 = lone.next[static_cast<std::size_t>(p1) * ACTIONS + a];
+                const int q2 = lone.next[static_cast<std::size_t>(p2) * ACTIONS + a];
+                next[i * ACTIONS + a] = {place_of(q1), place_of(q2),
+                                         alone[q1] == 0 && alone[q2] == 0};
+            }
+        }
+        if (near.size() < ALONE)
+            for (std::size_t k = 0; k < near.size(); ++k)
+                expand(member, k);
         else
-            crew.batch(member, batch.size(), job);
+            crew.batch(member, near.size(), job);
         result.expanded += batch.size();
         for (std::size_t i = 0; i < batch.size() && !found; ++i) {
             const int g = nodes.at(batch[i]).g;
