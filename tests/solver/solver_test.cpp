@@ -1,13 +1,19 @@
-// The solver on one small level, played out through the play rules, the workers it starts under a CPU mask, and the input script: its key events, its text form and its reader.
+// The solver on one small level, played out through the play rules, the workers it starts under a CPU mask, the team of threads its searches share, and the input script: its key events, its text form and its reader.
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -68,6 +74,97 @@ TEST(Solver, StartsOneWorkerPerProcessorItMayRunOn)
         EXPECT_EQ(workers, processors);
         EXPECT_EQ(asked, 3);
     }
+}
+
+// ---------------------------------------------------------------------------
+// The team of threads the searches share
+
+// The threads of this process, read from /proc.
+int threads_now()
+{
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// A team of three runs every item of every task's batches exactly once, on
+// the member it names, never more than three at once, and starts two threads
+// beside its caller's.
+TEST(Team, RunsEveryItemOnceAndNoMoreAtOnceThanItsMembers)
+{
+    constexpr int MEMBERS = 3;
+    constexpr std::size_t TASKS = 7, ROUNDS = 20, ITEMS = 30;
+    const int before = threads_now();
+    team crew(MEMBERS);
+    ASSERT_EQ(crew.size(), MEMBERS);
+    std::vector<std::atomic<int>> runs(TASKS * ROUNDS * ITEMS);
+    std::atomic<int> running{0}, most{0}, most_threads{0};
+    // Each member is one thread and each thread one member: a member's own
+    // state (a search's balls) is never used by two threads.
+    std::mutex owners_mutex;
+    std::map<int, std::thread::id> thread_of;
+    std::map<std::thread::id, int> member_of;
+    int shared_members = 0;
+    auto count_in = [&](int member) {
+        {
+            std::lock_guard<std::mutex> lock(owners_mutex);
+            const std::thread::id self = std::this_thread::get_id();
+            if (thread_of.emplace(member, self).first->second != self ||
+                member_of.emplace(self, member).first->second != member)
+                ++shared_members;
+        }
+        const int now = ++running;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+        }
+    };
+    crew.tasks(TASKS, [&](int member, std::size_t task) {
+        count_in(member);
+        const int threads = threads_now();
+        for (int seen = most_threads; threads > seen && !most_threads.compare_exchange_weak(seen, threads);) {
+        }
+        --running;
+        for (std::size_t round = 0; round < ROUNDS; ++round)
+            crew.batch(member, ITEMS, [&, task, round](int m, std::size_t item) {
+                count_in(m);
+                ++runs[(task * ROUNDS + round) * ITEMS + item];
+                --running;
+            });
+    });
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        ASSERT_EQ(runs[i].load(), 1) << "item " << i;
+    EXPECT_LE(most.load(), MEMBERS);
+    EXPECT_EQ(shared_members, 0);
+    EXPECT_LE(thread_of.size(), static_cast<std::size_t>(MEMBERS));
+    EXPECT_EQ(most_threads.load(), before + MEMBERS - 1);
+}
+
+// When one task is left, the free members take items of its batches: three
+// items that each wait until all three have begun finish only when three
+// members run them at once. The wait has a minute's watchdog, for what
+// takes microseconds.
+TEST(Team, FreeMembersShareTheLastTasksBatch)
+{
+    team crew(3);
+    std::mutex mutex;
+    std::condition_variable all_in;
+    int begun = 0;
+    bool timed_out = false;
+    std::set<int> members;
+    crew.tasks(1, [&](int member, std::size_t) {
+        crew.batch(member, 3, [&](int m, std::size_t) {
+            std::unique_lock<std::mutex> lock(mutex);
+            members.insert(m);
+            ++begun;
+            all_in.notify_all();
+            if (!all_in.wait_for(lock, std::chrono::minutes(1), [&] { return begun >= 3; }))
+                timed_out = true;
+        });
+    });
+    EXPECT_FALSE(timed_out) << "the batch's items never ran side by side";
+    EXPECT_EQ(members, (std::set<int>{0, 1, 2}));
 }
 
 // ---------------------------------------------------------------------------
