@@ -27,7 +27,8 @@ function(orbiduo_tool_for_build variable target)
   endif()
 endfunction()
 
-if(NOT CMAKE_CROSSCOMPILING OR ORBIDUO_BUILD_MACHINE_ONLY)
+# A build of the game alone (ORBIDUO_DATA off, so no tests) runs none of them.
+if(NOT CMAKE_CROSSCOMPILING OR ORBIDUO_BUILD_MACHINE_ONLY OR NOT ORBIDUO_DATA)
   return()
 endif()
 

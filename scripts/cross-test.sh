@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for another Debian architecture and runs its tests there under qemu-user, in a fresh Debian 13 tree.
 #
-# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless | --quick]
+# Usage: scripts/cross-test.sh [--release SUITE] ARCH [--headless | --quick | --package]
 #   ARCH        a Debian architecture the archive serves: arm64, s390x (big-endian),
 #               i386 (which an amd64 kernel runs without an emulator), armhf, ppc64el
 #   --headless  only the tests that need no display server and no install tools
@@ -10,9 +10,11 @@
 #               arithmetic on rectangles that no byte order or processor changes,
 #               and take most of the time under an emulator (CI's check of the
 #               other byte order)
+#   --package   the Debian packages instead, cross-built with dpkg-buildpackage
+#               -a ARCH and checked (tests/package/cross_build.sh)
 #   --release   the release of the fresh tree: trixie (Debian 13, the default)
 #               or bookworm (Debian 12)
-#   scripts/cross-test.sh --here ARCH [--headless | --quick]
+#   scripts/cross-test.sh --here ARCH [--headless | --quick | --package]
 #               the same on this machine as it is, not in a fresh tree: it adds
 #               ARCH to dpkg and installs packages here, so use it in a throwaway tree
 # The fresh tree is made by scripts/fresh-tree.sh (as root, from the last
@@ -26,7 +28,7 @@
 # stage took.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless | --quick]" >&2; exit 2; }
+usage() { echo "usage: scripts/cross-test.sh [--here | --release SUITE] ARCH [--headless | --quick | --package]" >&2; exit 2; }
 
 if [ "${1:-}" != --here ]; then
   suite=trixie
@@ -45,6 +47,7 @@ case "${2:-}" in
   "") ;;
   --headless) HEADLESS=1 ;;
   --quick) HEADLESS=1 QUICK=1 ;;
+  --package) exec bash "$ROOT/tests/package/cross_build.sh" "$ARCH" ;;
   *) usage ;;
 esac
 
@@ -61,7 +64,8 @@ fi
 # The build machine's own: compiler, cmake, the fonts and Python the text face
 # is made with, and the libraries the native generators and solver build with;
 # not its SDL_mixer, whose libmad0-dev conflicts with the target's.
-packages=(dpkg-dev "crossbuild-essential-$ARCH")
+packages=(dpkg-dev)
+mapfile -t -O 1 packages < <(orbiduo_cross_packages "$ARCH")
 for p in "${PLAY_PACKAGES[@]}"; do
   [ "$p" = libsdl-mixer1.2-dev ] || packages+=("$p")
 done
@@ -77,11 +81,6 @@ if [ -z "$HEADLESS" ]; then
     packages+=("$p")
   done
 fi
-# An amd64 kernel runs i386 programs itself; everything else runs under qemu-user.
-case "$(dpkg --print-architecture):$ARCH" in
-  amd64:i386) ;;
-  *) packages+=(qemu-user) ;;
-esac
 orbiduo_install_packages "${packages[@]}"
 took "packages for $ARCH"
 triplet=$(dpkg-architecture -a"$ARCH" -qDEB_HOST_GNU_TYPE)

@@ -1,29 +1,65 @@
 #!/usr/bin/env bash
-# Builds the Debian packages orbiduo and orbiduo-data into dist/ with dpkg-buildpackage, after installing what that needs.
-# Usage: scripts/package.sh [-b|-F|-B|-A]
+# Builds the Debian packages orbiduo and orbiduo-data into dist/ with dpkg-buildpackage, for this machine or cross-built for another architecture, after installing what that needs.
+# Usage: scripts/package.sh [-a ARCH] [-b|-F|-B|-A]
 #   -b  both packages (the default); -F  both and the source package (.dsc and
 #   .tar.xz); -B  the game alone, orbiduo_<version>_<arch>.deb (with its debug
 #   symbols); -A  the data alone, orbiduo-data_<version>_all.deb.
+#   -a ARCH  cross-builds for the Debian architecture ARCH (arm64, i386, s390x
+#   ...) with multiarch: it adds ARCH to dpkg and installs the cross toolchain
+#   and ARCH's libraries on this system, so use it in a throwaway tree. A
+#   cross build runs no test unless DEB_BUILD_OPTIONS holds
+#   crossbuildcanrunhostbinaries (debian/rules).
 #   DEB_BUILD_OPTIONS=nocheck leaves out the tests the game's build runs, and
 #   DEB_BUILD_PROFILES=nocheck the build dependencies only they need.
 set -euo pipefail
+usage() { echo "usage: scripts/package.sh [-a ARCH] [-b|-F|-B|-A]" >&2; exit 2; }
+arch=""
+if [ "${1:-}" = -a ]; then
+    arch=${2:-}
+    [ -n "$arch" ] || usage
+    shift 2
+fi
 kind=${1:--b}
 case $kind in
     -b | -F | -B | -A) ;;
-    *) echo "usage: scripts/package.sh [-b|-F|-B|-A]" >&2; exit 2 ;;
+    *) usage ;;
 esac
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" package
 cd "$ORBIDUO_ROOT"
 
-# The build dependencies debian/control names for this kind of build (and the
-# build profiles in DEB_BUILD_PROFILES); a dependency with alternatives is met
-# by its first, and one for the build machine (:native) is installed for it.
 check=()
 case $kind in -B | -A) check=("$kind") ;; esac
-unmet=$(dpkg-checkbuilddeps "${check[@]}" 2>&1 | sed -n 's/.*[Uu]nmet build dependencies: //p' || true)
-if [ -n "$unmet" ]; then
-    read -r -a wanted <<<"$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/<[^>]*>//g; s/\|[^|]*//g; s/:native//g' <<<"$unmet")"
-    orbiduo_install_packages "${wanted[@]}"
+build=()
+if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+    # apt reads debian/control itself for a cross build: which dependency is
+    # the build machine's (:native, or a tool that serves every architecture)
+    # and which ARCH's. It takes the build profiles from DEB_BUILD_PROFILES.
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${sudo[@]}" dpkg --add-architecture "$arch"
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    fi
+    mapfile -t cross < <(orbiduo_cross_packages "$arch")
+    orbiduo_install_packages "${cross[@]}"
+    only=()
+    case $kind in -B) only=(--arch-only) ;; -A) only=(--indep-only) ;; esac
+    profiles=()
+    [ -z "${DEB_BUILD_PROFILES:-}" ] || profiles=(-P "${DEB_BUILD_PROFILES// /,}")
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq \
+        --no-install-recommends -a "$arch" "${only[@]}" "${profiles[@]}" ./ >/dev/null
+    check+=(-a "$arch")
+    build=(-a "$arch")
+else
+    # The build dependencies debian/control names for this kind of build (and
+    # the build profiles in DEB_BUILD_PROFILES); a dependency with alternatives
+    # is met by its first, and one for the build machine (:native) is installed
+    # for it.
+    unmet=$(dpkg-checkbuilddeps "${check[@]}" 2>&1 | sed -n 's/.*[Uu]nmet build dependencies: //p' || true)
+    if [ -n "$unmet" ]; then
+        read -r -a wanted <<<"$(sed -E 's/\([^)]*\)//g; s/\[[^]]*\]//g; s/<[^>]*>//g; s/\|[^|]*//g; s/:native//g' <<<"$unmet")"
+        orbiduo_install_packages "${wanted[@]}"
+    fi
 fi
 dpkg-checkbuilddeps "${check[@]}"
 
@@ -56,7 +92,7 @@ case " ${DEB_BUILD_OPTIONS:-} " in
     *) DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)" ;;
 esac
 export DEB_BUILD_OPTIONS
-(cd "$src" && dpkg-buildpackage -us -uc "$kind") >"$work/build.log" 2>&1 || {
+(cd "$src" && dpkg-buildpackage -us -uc "${build[@]}" "$kind") >"$work/build.log" 2>&1 || {
     tail -n 60 "$work/build.log" >&2
     echo "package: dpkg-buildpackage failed" >&2
     exit 1

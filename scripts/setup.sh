@@ -26,6 +26,17 @@ TEST_PACKAGES=(
 )
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
+# Building for another architecture (a Debian name, e.g. arm64) on this one
+# and running what was built: the cross toolchain and, unless this machine's
+# kernel runs that architecture's programs itself (i386 on amd64), qemu-user.
+# Usage: orbiduo_cross_packages ARCH   (prints one name a line)
+orbiduo_cross_packages() {
+  echo "crossbuild-essential-$1"
+  case "$(dpkg --print-architecture):$1" in
+    amd64:i386) ;;
+    *) echo qemu-user ;;
+  esac
+}
 # Checking the package: lintian, and playing the installed game.
 PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
 

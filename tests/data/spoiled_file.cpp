@@ -1,4 +1,7 @@
 // How the bad-data tests spoil a data file: the ways, and the small files of other formats they write.
+// The sparse fixtures lie past 2 GB: off_t must be 64 bits on a 32-bit
+// machine too, or pwrite gets a negative offset there (i386).
+#define _FILE_OFFSET_BITS 64
 #include "spoiled_file.h"
 
 #include <fcntl.h>
