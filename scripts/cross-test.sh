@@ -8,8 +8,10 @@
 #   --quick     the headless tests less the solver's searches, the whole-game
 #               replays and the long game: those check the game's rules, integer
 #               arithmetic on rectangles that no byte order or processor changes,
-#               and take most of the time under an emulator (CI's check of the
-#               other byte order)
+#               and take most of the time under an emulator; and less the data
+#               generator run again for ARCH (7 minutes under qemu-s390x), whose
+#               files the build machine makes for every machine's package
+#               (CI's check of the other byte order)
 #   --package   the Debian packages instead, cross-built with dpkg-buildpackage
 #               -a ARCH and checked (tests/package/cross_build.sh)
 #   --release   the release of the fresh tree: trixie (Debian 13, the default)
@@ -93,7 +95,7 @@ took "build for $ARCH ($triplet)"
 
 tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
 if [ -n "$QUICK" ]; then
-  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*)$')
+  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*|generator\..*)$')
 elif [ -n "$HEADLESS" ]; then
   # The player's-view tests need an X server, the install test the desktop's tools.
   tests+=(-E '^(xvfb_.*|install)$')
