@@ -99,6 +99,22 @@ weston_start() {
       { still_running "$WESTON_PID" weston "$log"; return 1; }
   }
   wait_until "weston to show its window" weston_up
+  # Weston draws the pointer into its picture itself and learns where it is
+  # only from X pointer events over its window: until one comes it can stand
+  # at (0, 0), over ball 1's start. It is put at the screen's centre now,
+  # before the game starts, because a motion while the game is fullscreen goes
+  # to weston's pointer confinement, on which weston 14 can abort. A motion
+  # sent while weston is starting can be lost, so it is sent again until weston
+  # shows the pointer's black outline there; the game's clicks then come
+  # without a motion (click_screen).
+  local centre_x=$((${size%x*} / 2)) centre_y=$((${size#*x} / 2))
+  pointer_at_centre() {
+    xdotool mousemove $((centre_x - 20)) $((centre_y - 20)) mousemove "$centre_x" "$centre_y"
+    shot pointer
+    [ "$(count_colour pointer "16x24+$centre_x+$centre_y" 0,0,0)" -ge 10 ] ||
+      { still_running "$WESTON_PID" weston "$log"; return 1; }
+  }
+  WAIT_PAUSE_S=0.2 wait_until "weston to show its pointer at the centre" pointer_at_centre
   GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
 }
 
@@ -202,6 +218,16 @@ ball_at() {
       }' "$picture" -)
 }
 
+# A left click on the game's screen: at its centre on X; on weston where the
+# pointer already stands (weston_start), with no motion.
+click_screen() {
+  if [ -n "$ON_WESTON" ]; then
+    xdotool click 1
+  else
+    xdotool mousemove 320 240 click 1
+  fi
+}
+
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
 # set) and the game (game_start's arguments), and clicks through the title
 # into level 0: the screenshot "level0" shows its finish area.
@@ -214,17 +240,11 @@ start_in_level0() {
     # The picture is weston's window showing the game's Wayland surface: the
     # game has no X window of its own.
     ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-    # Weston draws the pointer into the picture itself, and learns where it is
-    # only from X pointer motion over its window: until then it stands at
-    # (0, 0), over ball 1's start. A motion sent while weston was still
-    # starting was lost in 1 run of 20, so it comes once the game is on screen.
-    # Clicks reach the game with or without a motion.
-    xdotool mousemove 300 200
   else
     game_start "$@"
     game_window >/dev/null
     wait_for_colour title 640x40+0+440 50,250,255 200
   fi
-  xdotool mousemove 320 240 click 1
+  click_screen
   wait_for_colour level0 40x20+600+460 200,30,240 800
 }
