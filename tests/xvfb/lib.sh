@@ -79,42 +79,55 @@ xvfb_start() {
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
-# Starts weston with its X11 back end as one window filling the X server's
-# screen; the game then runs on SDL's Wayland driver and xdotool's input
-# reaches weston as X input. Weston's headless back end has no seat, and SDL
-# crashes in its own start-up there.
+# Starts weston with its X11 back end, its two outputs of the game's size as
+# two windows side by side in an X server twice as wide (xvfb_start
+# 1280x480x24): the game goes fullscreen on the first, at the X screen's
+# left, and xdotool's input reaches weston as X input. Weston's headless back
+# end has no seat, and SDL crashes in its own start-up there.
+#
+# The pointer waits on the second output while the game starts. Weston 14
+# confines the pointer to the game's fullscreen surface as soon as the
+# surface is active and the pointer's position lies on it, whether or not it
+# has given the game the pointer yet; when it has not, clicks go to the
+# desktop behind and the next motion aborts weston (its
+# confined_pointer_grab_pointer_motion assertion). Coming in from the other
+# output, the pointer reaches the game by a motion that gives it the
+# pointer first (start_in_level0).
+WESTON_OUTPUT_SIZE=640x480
 weston_start() {
-  local socket=orbiduo-test log size
+  local socket=orbiduo-test log second=""
   shots_dir >/dev/null
   log=$SHOTS_DIR/weston.log
-  size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
   # requires) holds the compositor's socket.
   WESTON_RUNTIME_DIR=$(mktemp -d)
   XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR weston --backend=x11-backend.so --socket="$socket" \
-    --width="${size%x*}" --height="${size#*x}" --idle-time=0 >"$log" 2>&1 &
+    --width="${WESTON_OUTPUT_SIZE%x*}" --height="${WESTON_OUTPUT_SIZE#*x}" --output-count=2 --idle-time=0 >"$log" 2>&1 &
   WESTON_PID=$!
+  # Its windows are named after their outputs, screen0 and screen1.
   weston_up() {
-    [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1 ||
+    local w
+    for w in $(xdotool search --class '^Weston Compositor$' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w" 2>/dev/null)" != "Weston Compositor - screen1" ] || second=$w
+    done
+    [ -S "$WESTON_RUNTIME_DIR/$socket" ] && [ -n "$second" ] ||
       { still_running "$WESTON_PID" weston "$log"; return 1; }
   }
-  wait_until "weston to show its window" weston_up
+  wait_until "weston to show its windows" weston_up
+  xdotool windowmove "$second" "${WESTON_OUTPUT_SIZE%x*}" 0
   # Weston draws the pointer into its picture itself and learns where it is
-  # only from X pointer events over its window: until one comes it can stand
-  # at (0, 0), over ball 1's start. It is put at the screen's centre now,
-  # before the game starts, because a motion while the game is fullscreen goes
-  # to weston's pointer confinement, on which weston 14 can abort. A motion
-  # sent while weston is starting can be lost, so it is sent again until weston
-  # shows the pointer's black outline there; the game's clicks then come
-  # without a motion (click_screen).
-  local centre_x=$((${size%x*} / 2)) centre_y=$((${size#*x} / 2))
-  pointer_at_centre() {
-    xdotool mousemove $((centre_x - 20)) $((centre_y - 20)) mousemove "$centre_x" "$centre_y"
+  # only from X pointer events over its windows. A motion sent while weston is
+  # starting can be lost, so it is sent again until weston shows the pointer's
+  # black outline there, on its desktop drawn (no black at the spot beside).
+  local x=$((${WESTON_OUTPUT_SIZE%x*} * 3 / 2)) y=$((${WESTON_OUTPUT_SIZE#*x} / 2))
+  pointer_on_second_output() {
+    xdotool mousemove $((x - 20)) $((y - 20)) mousemove "$x" "$y"
     shot pointer
-    [ "$(count_colour pointer "16x24+$centre_x+$centre_y" 0,0,0)" -ge 10 ] ||
+    [ "$(count_colour pointer "16x24+$x+$y" 0,0,0)" -ge 10 ] &&
+      [ "$(count_colour pointer "16x24+$((x - 40))+$y" 0,0,0)" -eq 0 ] ||
       { still_running "$WESTON_PID" weston "$log"; return 1; }
   }
-  WAIT_PAUSE_S=0.2 wait_until "weston to show its pointer at the centre" pointer_at_centre
+  WAIT_PAUSE_S=0.2 wait_until "weston to show its pointer on its second output" pointer_on_second_output
   GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
 }
 
@@ -173,8 +186,10 @@ shot_pixel() {
 }
 
 # How many pixels of a screenshot region (WxH+X+Y) have exactly the colour r,g,b.
+# Those pixels are made transparent and counted in the alpha channel, which
+# holds for every colour, black and white too.
 count_colour() {
-  convert "$SHOTS_DIR/$1.png" -crop "$2" +repage -fill black +opaque "rgb($3)" -fill white -opaque "rgb($3)" \
+  convert "$SHOTS_DIR/$1.png" -crop "$2" +repage -alpha set -transparent "rgb($3)" -alpha extract -negate \
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
@@ -218,8 +233,9 @@ ball_at() {
       }' "$picture" -)
 }
 
-# A left click on the game's screen: at its centre on X; on weston where the
-# pointer already stands (weston_start), with no motion.
+# A left click at the game's screen's centre. On weston the pointer stands
+# there once it has come in from the other output (start_in_level0), and the
+# click comes without a motion.
 click_screen() {
   if [ -n "$ON_WESTON" ]; then
     xdotool click 1
@@ -232,15 +248,18 @@ click_screen() {
 # set) and the game (game_start's arguments), and clicks through the title
 # into level 0: the screenshot "level0" shows its finish area.
 start_in_level0() {
-  [ -n "$XVFB_PID" ] || xvfb_start
   if [ -n "$ON_WESTON" ]; then
+    [ -n "$XVFB_PID" ] || xvfb_start 1280x480x24
     [ -n "$WESTON_PID" ] || weston_start
     game_start "$@"
     wait_for_colour title 640x40+0+440 50,250,255 200
     # The picture is weston's window showing the game's Wayland surface: the
     # game has no X window of its own.
     ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+    # The pointer comes in from the second output in one motion (weston_start).
+    xdotool mousemove 320 240
   else
+    [ -n "$XVFB_PID" ] || xvfb_start
     game_start "$@"
     game_window >/dev/null
     wait_for_colour title 640x40+0+440 50,250,255 200
