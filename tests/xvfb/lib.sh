@@ -79,55 +79,26 @@ xvfb_start() {
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 }
 
-# Starts weston with its X11 back end, its two outputs of the game's size as
-# two windows side by side in an X server twice as wide (xvfb_start
-# 1280x480x24): the game goes fullscreen on the first, at the X screen's
-# left, and xdotool's input reaches weston as X input. Weston's headless back
-# end has no seat, and SDL crashes in its own start-up there.
-#
-# The pointer waits on the second output while the game starts. Weston 14
-# confines the pointer to the game's fullscreen surface as soon as the
-# surface is active and the pointer's position lies on it, whether or not it
-# has given the game the pointer yet; when it has not, clicks go to the
-# desktop behind and the next motion aborts weston (its
-# confined_pointer_grab_pointer_motion assertion). Coming in from the other
-# output, the pointer reaches the game by a motion that gives it the
-# pointer first (start_in_level0).
-WESTON_OUTPUT_SIZE=640x480
+# Starts weston with its X11 back end as one window filling the X server's
+# screen; the game then runs on SDL's Wayland driver and xdotool's input
+# reaches weston as X input. Weston's headless back end has no seat, and SDL
+# crashes in its own start-up there.
 weston_start() {
-  local socket=orbiduo-test log second=""
+  local socket=orbiduo-test log size
   shots_dir >/dev/null
   log=$SHOTS_DIR/weston.log
+  size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   # A runtime folder of the test's own (mktemp makes it mode 700, as Wayland
   # requires) holds the compositor's socket.
   WESTON_RUNTIME_DIR=$(mktemp -d)
   XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR weston --backend=x11-backend.so --socket="$socket" \
-    --width="${WESTON_OUTPUT_SIZE%x*}" --height="${WESTON_OUTPUT_SIZE#*x}" --output-count=2 --idle-time=0 >"$log" 2>&1 &
+    --width="${size%x*}" --height="${size#*x}" --idle-time=0 >"$log" 2>&1 &
   WESTON_PID=$!
-  # Its windows are named after their outputs, screen0 and screen1.
   weston_up() {
-    local w
-    for w in $(xdotool search --class '^Weston Compositor$' 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w" 2>/dev/null)" != "Weston Compositor - screen1" ] || second=$w
-    done
-    [ -S "$WESTON_RUNTIME_DIR/$socket" ] && [ -n "$second" ] ||
+    [ -S "$WESTON_RUNTIME_DIR/$socket" ] && xdotool search --class '^Weston Compositor$' >/dev/null 2>&1 ||
       { still_running "$WESTON_PID" weston "$log"; return 1; }
   }
-  wait_until "weston to show its windows" weston_up
-  xdotool windowmove "$second" "${WESTON_OUTPUT_SIZE%x*}" 0
-  # Weston draws the pointer into its picture itself and learns where it is
-  # only from X pointer events over its windows. A motion sent while weston is
-  # starting can be lost, so it is sent again until weston shows the pointer's
-  # black outline there, on its desktop drawn (no black at the spot beside).
-  local x=$((${WESTON_OUTPUT_SIZE%x*} * 3 / 2)) y=$((${WESTON_OUTPUT_SIZE#*x} / 2))
-  pointer_on_second_output() {
-    xdotool mousemove $((x - 20)) $((y - 20)) mousemove "$x" "$y"
-    shot pointer
-    [ "$(count_colour pointer "16x24+$x+$y" 0,0,0)" -ge 10 ] &&
-      [ "$(count_colour pointer "16x24+$((x - 40))+$y" 0,0,0)" -eq 0 ] ||
-      { still_running "$WESTON_PID" weston "$log"; return 1; }
-  }
-  WAIT_PAUSE_S=0.2 wait_until "weston to show its pointer on its second output" pointer_on_second_output
+  wait_until "weston to show its window" weston_up
   GAME_ENV=(XDG_RUNTIME_DIR="$WESTON_RUNTIME_DIR" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland)
 }
 
@@ -233,37 +204,76 @@ ball_at() {
       }' "$picture" -)
 }
 
-# A left click at the game's screen's centre. On weston the pointer stands
-# there once it has come in from the other output (start_in_level0), and the
-# click comes without a motion.
-click_screen() {
-  if [ -n "$ON_WESTON" ]; then
-    xdotool click 1
-  else
-    xdotool mousemove 320 240 click 1
-  fi
+# Whether weston runs: a process that has ended but is not yet reaped
+# (a zombie) does not.
+weston_running() {
+  kill -0 "$WESTON_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$WESTON_PID" 2>/dev/null)" != Z* ]]
+}
+
+# On weston: the game started, its title shown, the pointer's first motion
+# and a click, until level 0 shows (0) or weston has crashed at that motion
+# (1; its status in WESTON_STATUS). Weston 14 can confine the pointer to the
+# game's fullscreen surface before it gives the game the pointer: the next
+# motion then aborts weston (its confined_pointer_grab_pointer_motion
+# assertion) or crashes it. Weston draws the pointer into the picture itself
+# and learns where it is only from X pointer motion over its window: until
+# then it stands at (0, 0), over ball 1's start, so the motion is needed.
+WESTON_STATUS=""
+weston_click_into_level0() {
+  game_start "$@"
+  wait_for_colour title 640x40+0+440 50,250,255 200
+  # The picture is weston's window showing the game's Wayland surface: the
+  # game has no X window of its own.
+  ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+  xdotool mousemove 300 200 mousemove 320 240 click 1
+  level0_or_weston_gone() {
+    weston_running || return 0
+    shot level0
+    [ "$(count_colour level0 40x20+600+460 200,30,240)" -ge 800 ] && return 0
+    kill -0 "$GAME_PID" 2>/dev/null && return 1
+    # The game has ended: because weston did, or on its own.
+    weston_running || return 0
+    game_running
+  }
+  WAIT_PAUSE_S=0.1 wait_until "level0: 800 pixels of rgb(200,30,240) in 40x20+600+460, or weston to crash" level0_or_weston_gone
+  weston_running && return 0
+  WESTON_STATUS=0
+  wait "$WESTON_PID" || WESTON_STATUS=$?
+  WESTON_PID=""
+  return 1
 }
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
 # set) and the game (game_start's arguments), and clicks through the title
 # into level 0: the screenshot "level0" shows its finish area.
 start_in_level0() {
+  [ -n "$XVFB_PID" ] || xvfb_start
   if [ -n "$ON_WESTON" ]; then
-    [ -n "$XVFB_PID" ] || xvfb_start 1280x480x24
-    [ -n "$WESTON_PID" ] || weston_start
-    game_start "$@"
-    wait_for_colour title 640x40+0+440 50,250,255 200
-    # The picture is weston's window showing the game's Wayland surface: the
-    # game has no X window of its own.
-    ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-    # The pointer comes in from the second output in one motion (weston_start).
-    xdotool mousemove 320 240
-  else
-    [ -n "$XVFB_PID" ] || xvfb_start
-    game_start "$@"
-    game_window >/dev/null
-    wait_for_colour title 640x40+0+440 50,250,255 200
+    # Weston's crash at the pointer's first motion is weston's own fault, and
+    # comes at random: weston and the game start again, at most three times.
+    # Weston ending in any other way, or the game on its own, fails the test.
+    local attempt
+    for attempt in 1 2 3; do
+      [ -n "$WESTON_PID" ] || weston_start
+      weston_click_into_level0 "$@" && return 0
+      case $WESTON_STATUS in
+        134 | 139) ;; # SIGABRT or SIGSEGV
+        *) fail "weston exited with status $WESTON_STATUS; its output: $(tail -n 5 "$SHOTS_DIR/weston.log")" ;;
+      esac
+      echo "weston crashed at the pointer's first motion (status $WESTON_STATUS, attempt $attempt of 3):" \
+        "$(grep -a -m 1 -i 'assert' "$SHOTS_DIR/weston.log" || echo 'no assertion in its log')" >&2
+      mv "$SHOTS_DIR/weston.log" "$SHOTS_DIR/weston-crash-$attempt.log"
+      kill -9 "$GAME_PID" 2>/dev/null || true
+      wait "$GAME_PID" 2>/dev/null || true
+      GAME_PID=""
+      rm -rf "$WESTON_RUNTIME_DIR"
+      WESTON_RUNTIME_DIR=""
+    done
+    fail "weston crashed at the pointer's first motion in 3 attempts of 3 (logs in $SHOTS_DIR)"
   fi
-  click_screen
+  game_start "$@"
+  game_window >/dev/null
+  wait_for_colour title 640x40+0+440 50,250,255 200
+  xdotool mousemove 320 240 click 1
   wait_for_colour level0 40x20+600+460 200,30,240 800
 }

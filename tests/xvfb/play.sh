@@ -68,6 +68,6 @@ WAIT_PAUSE_S=0.2 wait_until "the balls to stand still" at_rest
 
 xdotool key Escape
 wait_for_colour end 640x40+0+150 50,80,255 100
-click_screen
+xdotool mousemove 320 240 click 1
 game_expect_exit 0
 echo "ok${ON_WESTON:+ on Wayland}: level 0 drawn, both balls moved down together (ball 1 to row $ROW1, ball 2 to row $ROW2), Escape and a click out (screenshots in $SHOTS_DIR)"
