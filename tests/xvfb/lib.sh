@@ -204,43 +204,51 @@ ball_at() {
       }' "$picture" -)
 }
 
-# Whether weston runs: a process that has ended but is not yet reaped
-# (a zombie) does not.
+# Whether weston runs: a process that has ended but is not yet reaped (a
+# zombie, state Z in /proc) does not.
 weston_running() {
-  kill -0 "$WESTON_PID" 2>/dev/null && [[ "$(ps -o stat= -p "$WESTON_PID" 2>/dev/null)" != Z* ]]
+  local stat
+  stat=$(cat "/proc/$WESTON_PID/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 
-# On weston: the game started, its title shown, the pointer's first motion
-# and a click, until level 0 shows (0) or weston has crashed at that motion
-# (1; its status in WESTON_STATUS). Weston 14 can confine the pointer to the
-# game's fullscreen surface before it gives the game the pointer: the next
-# motion then aborts weston (its confined_pointer_grab_pointer_motion
-# assertion) or crashes it. Weston draws the pointer into the picture itself
-# and learns where it is only from X pointer motion over its window: until
-# then it stands at (0, 0), over ball 1's start, so the motion is needed.
+# Waits, as wait_for_colour, until a screenshot region shows at least N
+# pixels of a colour (0), or until weston has ended (1, its status in
+# WESTON_STATUS). The game ends soon after weston: that is weston's end, not
+# the game's.
 WESTON_STATUS=""
-weston_click_into_level0() {
-  game_start "$@"
-  wait_for_colour title 640x40+0+440 50,250,255 200
-  # The picture is weston's window showing the game's Wayland surface: the
-  # game has no X window of its own.
-  ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-  xdotool mousemove 300 200 mousemove 320 240 click 1
-  level0_or_weston_gone() {
-    weston_running || return 0
-    shot level0
-    [ "$(count_colour level0 40x20+600+460 200,30,240)" -ge 800 ] && return 0
+weston_wait_for_colour() {
+  local name=$1 region=$2 colour=$3 least=$4 gone=""
+  shown_or_weston_gone() {
+    weston_running || { gone=1; return 0; }
+    shot "$name"
+    [ "$(count_colour "$name" "$region" "$colour")" -ge "$least" ] && return 0
     kill -0 "$GAME_PID" 2>/dev/null && return 1
-    # The game has ended: because weston did, or on its own.
-    weston_running || return 0
+    weston_running || { gone=1; return 0; }
     game_running
   }
-  WAIT_PAUSE_S=0.1 wait_until "level0: 800 pixels of rgb(200,30,240) in 40x20+600+460, or weston to crash" level0_or_weston_gone
-  weston_running && return 0
+  WAIT_PAUSE_S=0.1 wait_until "$name: $least pixels of rgb($colour) in $region, or weston to end" shown_or_weston_gone
+  [ -n "$gone" ] || return 0
   WESTON_STATUS=0
   wait "$WESTON_PID" || WESTON_STATUS=$?
   WESTON_PID=""
   return 1
+}
+
+# On weston: the game started, its title shown, the pointer's first motion
+# and a click, until level 0 shows (0) or weston has ended on the way (1).
+# Weston draws the pointer into the picture itself and learns where it is
+# only from X pointer motion over its window: until then it stands at (0, 0),
+# over ball 1's start, so the motion is needed.
+weston_click_into_level0() {
+  game_start "$@"
+  weston_wait_for_colour title 640x40+0+440 50,250,255 200 || return 1
+  # The picture is weston's window showing the game's Wayland surface: the
+  # game has no X window of its own.
+  ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
+  xdotool mousemove 300 200 mousemove 320 240 click 1
+  weston_wait_for_colour level0 40x20+600+460 200,30,240 800
 }
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
@@ -249,9 +257,13 @@ weston_click_into_level0() {
 start_in_level0() {
   [ -n "$XVFB_PID" ] || xvfb_start
   if [ -n "$ON_WESTON" ]; then
-    # Weston's crash at the pointer's first motion is weston's own fault, and
-    # comes at random: weston and the game start again, at most three times.
-    # Weston ending in any other way, or the game on its own, fails the test.
+    # Weston 14 can confine the pointer to the game's fullscreen surface
+    # before it gives the game the pointer; it then aborts (its
+    # confined_pointer_grab_pointer_motion assertion) or crashes at the next
+    # motion, or even before the title shows. That is weston's own fault and
+    # comes at random: when weston crashes before level 0 shows, weston and
+    # the game start again, at most three times. Weston ending in any other
+    # way, or the game on its own, fails the test.
     local attempt
     for attempt in 1 2 3; do
       [ -n "$WESTON_PID" ] || weston_start
@@ -260,7 +272,7 @@ start_in_level0() {
         134 | 139) ;; # SIGABRT or SIGSEGV
         *) fail "weston exited with status $WESTON_STATUS; its output: $(tail -n 5 "$SHOTS_DIR/weston.log")" ;;
       esac
-      echo "weston crashed at the pointer's first motion (status $WESTON_STATUS, attempt $attempt of 3):" \
+      echo "weston crashed before level 0 showed (status $WESTON_STATUS, attempt $attempt of 3):" \
         "$(grep -a -m 1 -i 'assert' "$SHOTS_DIR/weston.log" || echo 'no assertion in its log')" >&2
       mv "$SHOTS_DIR/weston.log" "$SHOTS_DIR/weston-crash-$attempt.log"
       kill -9 "$GAME_PID" 2>/dev/null || true
@@ -269,7 +281,7 @@ start_in_level0() {
       rm -rf "$WESTON_RUNTIME_DIR"
       WESTON_RUNTIME_DIR=""
     done
-    fail "weston crashed at the pointer's first motion in 3 attempts of 3 (logs in $SHOTS_DIR)"
+    fail "weston crashed before level 0 showed in 3 attempts of 3 (logs in $SHOTS_DIR)"
   fi
   game_start "$@"
   game_window >/dev/null
