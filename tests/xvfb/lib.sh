@@ -262,17 +262,17 @@ start_in_level0() {
     # confined_pointer_grab_pointer_motion assertion) or crashes at the next
     # motion, or even before the title shows. That is weston's own fault and
     # comes at random: when weston crashes before level 0 shows, weston and
-    # the game start again, at most three times. Weston ending in any other
-    # way, or the game on its own, fails the test.
+    # the game are started again, up to six tries in all. Weston ending in
+    # any other way, or the game on its own, fails the test.
     local attempt
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5 6; do
       [ -n "$WESTON_PID" ] || weston_start
       weston_click_into_level0 "$@" && return 0
       case $WESTON_STATUS in
         134 | 139) ;; # SIGABRT or SIGSEGV
         *) fail "weston exited with status $WESTON_STATUS; its output: $(tail -n 5 "$SHOTS_DIR/weston.log")" ;;
       esac
-      echo "weston crashed before level 0 showed (status $WESTON_STATUS, attempt $attempt of 3):" \
+      echo "weston crashed before level 0 showed (status $WESTON_STATUS, attempt $attempt of 6):" \
         "$(grep -a -m 1 -i 'assert' "$SHOTS_DIR/weston.log" || echo 'no assertion in its log')" >&2
       mv "$SHOTS_DIR/weston.log" "$SHOTS_DIR/weston-crash-$attempt.log"
       kill -9 "$GAME_PID" 2>/dev/null || true
@@ -281,7 +281,7 @@ start_in_level0() {
       rm -rf "$WESTON_RUNTIME_DIR"
       WESTON_RUNTIME_DIR=""
     done
-    fail "weston crashed before level 0 showed in 3 attempts of 3 (logs in $SHOTS_DIR)"
+    fail "weston crashed before level 0 showed in 6 attempts of 6 (logs in $SHOTS_DIR)"
   fi
   game_start "$@"
   game_window >/dev/null
