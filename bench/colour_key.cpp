@@ -9,8 +9,8 @@
 #include "SDL.h"
 
 #include "frames.h"
-#include "globals.h"
-#include "screens.h"
+#include "shared/globals.h"
+#include "screens/screens.h"
 #include "turns.h"
 
 using namespace frames;

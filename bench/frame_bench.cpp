@@ -20,11 +20,11 @@
 
 #include "alloc_count.h"
 #include "colour_key.h"
-#include "draw.h"
+#include "shared/draw.h"
 #include "frames.h"
-#include "globals.h"
-#include "play.h"
-#include "screens.h"
+#include "shared/globals.h"
+#include "rules/play.h"
+#include "screens/screens.h"
 #include "turns.h"
 
 using namespace frames;

@@ -9,9 +9,9 @@
 
 #include "SDL_ttf.h"
 
-#include "draw.h"
-#include "globals.h"
-#include "still_picture.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
+#include "screens/still_picture.h"
 
 namespace frames {
 

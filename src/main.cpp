@@ -10,14 +10,14 @@
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 
-#include "draw.h"
-#include "globals.h"
-#include "music.h"
-#include "play.h"
-#include "report.h"
-#include "screens.h"
-#include "sdl_settings.h"
-#include "still_picture.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
+#include "files/music.h"
+#include "rules/play.h"
+#include "platform/report.h"
+#include "screens/screens.h"
+#include "platform/sdl_settings.h"
+#include "screens/still_picture.h"
 
 namespace {
 

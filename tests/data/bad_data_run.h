@@ -16,7 +16,7 @@
 #include "harness.h"
 #include "spoiled_file.h"
 
-#include "globals.h"
+#include "shared/globals.h"
 
 namespace bad_data {
 

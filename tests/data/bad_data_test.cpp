@@ -9,9 +9,9 @@
 #include "bad_data_run.h"
 #include "spoiled_file.h"
 
-#include "font_file.h"
-#include "music.h"
-#include "picture_file.h"
+#include "files/font_file.h"
+#include "files/music.h"
+#include "files/picture_file.h"
 
 namespace {
 

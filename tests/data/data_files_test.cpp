@@ -19,13 +19,13 @@
 #include "SDL_image.h"
 #include "SDL_mixer.h"
 
-#include "ball.h"
-#include "draw.h"
-#include "globals.h"
+#include "rules/ball.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 #include "game_folder.h"
 #include "harness/pixel_value.h"
-#include "music.h"
-#include "picture_file.h"
+#include "files/music.h"
+#include "files/picture_file.h"
 #include "spoiled_file.h"
 
 namespace {

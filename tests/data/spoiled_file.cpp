@@ -19,7 +19,7 @@
 
 #include "made_fonts.h"
 #include "made_jpeg.h"
-#include "picture_file.h"
+#include "files/picture_file.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,10 @@
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 
-#include "data_file.h"
-#include "globals.h"
+#include "files/data_file.h"
+#include "shared/globals.h"
 #include "main.h"
-#include "pcm_view.h"
+#include "files/pcm_view.h"
 #include "pixel_value.h"
 
 extern "C" {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "globals.h"
+#include "shared/globals.h"
 #include "harness.h"
 #include "winning_script.h"
 

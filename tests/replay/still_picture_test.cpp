@@ -12,11 +12,11 @@
 #include "SDL.h"
 #include <jpeglib.h>
 
-#include "globals.h"
+#include "shared/globals.h"
 #include "harness.h"
 #include "image_files.h"
-#include "picture_file.h"
-#include "screens.h"
+#include "files/picture_file.h"
+#include "screens/screens.h"
 #include "winning_script.h"
 
 // The link redirects the entry function's call of draw_play_screen here, and

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "ball.h"
-#include "collision.h"
-#include "globals.h"
-#include "play.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
+#include "shared/globals.h"
+#include "rules/play.h"
 #include "rules_fixtures.h"
 
 namespace {

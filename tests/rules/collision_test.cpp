@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "collision.h"
+#include "rules/collision.h"
 #include "rules_fixtures.h"
 
 namespace {

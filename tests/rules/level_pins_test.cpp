@@ -13,10 +13,10 @@
 
 #include "SDL.h"
 
-#include "globals.h"
+#include "shared/globals.h"
 #include "harness.h"
 #include "image_files.h"
-#include "picture_file.h"
+#include "files/picture_file.h"
 #include "winning_script.h"
 
 namespace {

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "ball.h"
-#include "collision.h"
-#include "globals.h"
-#include "play.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
+#include "rules/levels.h"
+#include "shared/globals.h"
+#include "rules/play.h"
 #include "rules_fixtures.h"
 
 namespace {

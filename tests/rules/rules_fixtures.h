@@ -5,7 +5,7 @@
 
 #include "SDL.h"
 
-#include "ball.h"
+#include "rules/ball.h"
 
 inline SDL_Rect rect(int x, int y, int w, int h)
 {

@@ -9,8 +9,8 @@
 
 #include "SDL_ttf.h"
 
-#include "draw.h"
-#include "globals.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 #include "harness.h"
 #include "pixel_value.h"
 

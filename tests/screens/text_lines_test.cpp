@@ -9,9 +9,9 @@
 #include "SDL.h"
 #include "SDL_ttf.h"
 
-#include "draw.h"
+#include "shared/draw.h"
 #include "game_folder.h"
-#include "globals.h"
+#include "shared/globals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "SDL.h"
 
-#include "play.h"
+#include "rules/play.h"
 #include "rules_fixtures.h"
 #include "solver.h"
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "collision.h"
-#include "play.h"
+#include "rules/collision.h"
+#include "rules/play.h"
 #include "solver.h"
 #include "rules_fixtures.h"
 #include "solver_checks.h"

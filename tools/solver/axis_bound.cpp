@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ball.h"
-#include "collision.h"
-#include "globals.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
+#include "shared/globals.h"
 
 axis_bound::axis_bound(int level, bool vertical, const std::vector<std::uint16_t>& alone)
     : vertical_(vertical), n_(vertical ? ROWS : COLUMNS), m_(vertical ? COLUMNS : ROWS),

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SDL.h"
-#include "ball.h"
+#include "rules/ball.h"
 #include "grid.h"
 
 // A real BALL given velocity v by arrow events through its own handle_input;

@@ -1,14 +1,14 @@
 // The whole game solved: which levels an outline left over can change, the searches side by side on one team, then each level checked in play order.
 #include "game_solver.h"
 
-#include "ball.h"
-#include "collision.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
 #include "frame_step.h"
-#include "globals.h"
+#include "shared/globals.h"
 #include "grid.h"
 #include "level_search.h"
-#include "levels.h"
-#include "play.h"
+#include "rules/levels.h"
+#include "rules/play.h"
 #include "team.h"
 
 namespace {

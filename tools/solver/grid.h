@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "globals.h"
+#include "shared/globals.h"
 #include "solution.h"
 
 // Every start point and every step is a multiple of VELOCITY, so a ball only

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ball.h"
+#include "rules/ball.h"
 #include "grid.h"
 
 // One ball alone among the level's walls, with no other ball: where each

@@ -1,5 +1,5 @@
 // Reading a picture file: decoded only as the format its name says, only when decoding it costs what the game can give, and kept only as far as it can show.
-#include "picture_file.h"
+#include "files/picture_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 
 #include "SDL_image.h"
 
-#include "data_file.h"
-#include "report.h"
+#include "files/data_file.h"
+#include "platform/report.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // A WAV file's samples shown to the mixer as the plain PCM file it reads: a 44-byte header, then 8-bit or 16-bit samples.
-#include "pcm_view.h"
+#include "files/pcm_view.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
-#include "data_file.h"
+#include "files/data_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The overlap tests between rectangle lists and rectangles that movement and the finish use.
-#include "collision.h"
+#include "rules/collision.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // BALL: one of the two steered balls, with its eleven-box collision outline.
-#include "ball.h"
+#include "rules/ball.h"
 
 #include <cstddef>
 
-#include "collision.h"
-#include "draw.h"
-#include "globals.h"
+#include "rules/collision.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 

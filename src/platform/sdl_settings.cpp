@@ -1,5 +1,5 @@
 // What the game asks of SDL beyond its calls: how it scales and presents the picture, whether it looks for a session bus, and which events it queues.
-#include "sdl_settings.h"
+#include "platform/sdl_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
 // Drawing support: image loading, blitting, centred text lines and score text.
-#include "draw.h"
+#include "shared/draw.h"
 
 #include <locale>
 #include <sstream>
 
-#include "globals.h"
-#include "picture_file.h"
-#include "report.h"
+#include "shared/globals.h"
+#include "files/picture_file.h"
+#include "platform/report.h"
 
 SDL_Surface* load_image(std::string filename)
 {

@@ -1,12 +1,12 @@
 // Loading a piece of music, with a warning on stderr when it cannot be played.
-#include "music.h"
+#include "files/music.h"
 
 #include <cstring>
 #include <string>
 
-#include "data_file.h"
-#include "pcm_view.h"
-#include "report.h"
+#include "files/data_file.h"
+#include "files/pcm_view.h"
+#include "platform/report.h"
 
 namespace {
 

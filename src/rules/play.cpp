@@ -1,7 +1,8 @@
 // The play state and the rules of one play frame: input, moves, the finish, scoring and the countdown.
-#include "play.h"
+#include "rules/play.h"
 
-#include "collision.h"
+#include "rules/collision.h"
+#include "rules/levels.h"
 
 void set_up_play()
 {

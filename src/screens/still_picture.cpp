@@ -1,12 +1,12 @@
 // The still part of a play frame: the background, the level's walls and its finish area, drawn piece by piece or copied whole from one picture composed once a level.
-#include "still_picture.h"
+#include "screens/still_picture.h"
 
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
-#include "draw.h"
-#include "globals.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 
 #include "SDL.h"
 
-#include "levels.h"
-#include "timer.h"
+#include "shared/timer.h"
 
 // Screen and ball dimensions; a ball's top-left corner stays within
 // 0..WIDTH-BALL_WIDTH and 0..HEIGHT-BALL_HEIGHT.
@@ -17,6 +16,17 @@ constexpr int VELOCITY = 5;  // pixels per frame gained per arrow key held
 constexpr int FRAMES_PER_SECOND = 100;
 constexpr int BALL_WIDTH = 20;
 constexpr int BALL_HEIGHT = 20;
+
+constexpr int LEVEL_COUNT = 10;
+
+// The two balls' start points of one level: each is the top-left corner of a
+// ball's 20x20 square.
+struct position {
+    int x;
+    int y;
+    int x2;
+    int y2;
+};
 
 // Surfaces. Written once at start-up by the entry function (screen from the
 // video mode, the three images through load_image) and released at shutdown;

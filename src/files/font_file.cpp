@@ -1,12 +1,12 @@
 // Opening a font file: read whole, opened at the size the game draws it, and refused when drawing with it would cost too much.
-#include "font_file.h"
+#include "files/font_file.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
-#include "data_file.h"
-#include "report.h"
+#include "files/data_file.h"
+#include "platform/report.h"
 
 namespace {
 

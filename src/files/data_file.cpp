@@ -2,7 +2,7 @@
 // Offsets past 2 GB, also where a long is 32 bits wide.
 #define _FILE_OFFSET_BITS 64
 
-#include "data_file.h"
+#include "files/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "platform/report.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The built-in level catalogue: ten levels of walls, finish areas and start points.
-#include "levels.h"
+#include "rules/levels.h"
 
 #include <cstddef>
 
