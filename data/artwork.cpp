@@ -70,8 +70,8 @@ constexpr int HEIGHT = 480;
 // towards the viewer): the ball in the game and the desktop icon share it.
 linear ball_shade(vec3 n)
 {
-    const linear body = from8(255, 178, 46);     // warm gold
-    const linear bounce = from8(255, 110, 40);   // light thrown back from below
+    const linear body = from8(255, 178, 46);    // warm gold
+    const linear bounce = from8(255, 110, 40);  // light thrown back from below
     const linear shine = from8(255, 250, 228);
     const vec3 light = normalized({-0.45, -0.6, 0.66});
     const vec3 half = normalized({light.x, light.y, light.z + 1.0});
@@ -148,7 +148,8 @@ rgba_image make_ball_icon(int size)
                 continue;  // stays transparent black
             // The colour of the covered part, its share of the pixel as alpha.
             const rgb c = to8(sum * (1.0 / inside));
-            image.set(x, y, {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(255.0 * inside / (SUB * SUB)))});
+            image.set(x, y,
+                      {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(255.0 * inside / (SUB * SUB)))});
         }
     }
     return image;

@@ -10,7 +10,7 @@ struct outline_box {
 // Together a stepped disc of 316 pixels; the ball picture is opaque exactly
 // there, so what the player sees is what collides.
 constexpr outline_box BALL_OUTLINE[] = {
-    {7, 0, 6, 1},   {5, 1, 10, 1},  {3, 2, 14, 1}, {2, 3, 16, 2}, {1, 5, 18, 2}, {0, 7, 20, 6},
+    {7, 0, 6, 1},   {5, 1, 10, 1},  {3, 2, 14, 1},  {2, 3, 16, 2},  {1, 5, 18, 2}, {0, 7, 20, 6},
     {1, 13, 18, 2}, {2, 15, 16, 2}, {3, 17, 14, 1}, {5, 18, 10, 1}, {7, 19, 6, 1},
 };
 

@@ -104,8 +104,7 @@ void present_without_opengl_on_x11()
 void queue_only_what_the_game_reads()
 {
     for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type)
-        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN &&
-            type != SDL_QUIT)
+        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN && type != SDL_QUIT)
             SDL_EventState(static_cast<Uint8>(type), SDL_IGNORE);
     SDL_SetEventFilter(keep_left_presses);
 }

@@ -16,7 +16,7 @@ struct outline_box {
 };
 
 constexpr outline_box OUTLINE[] = {
-    {7, 0, 6, 1},   {5, 1, 10, 1},  {3, 2, 14, 1}, {2, 3, 16, 2}, {1, 5, 18, 2}, {0, 7, 20, 6},
+    {7, 0, 6, 1},   {5, 1, 10, 1},  {3, 2, 14, 1},  {2, 3, 16, 2},  {1, 5, 18, 2}, {0, 7, 20, 6},
     {1, 13, 18, 2}, {2, 15, 16, 2}, {3, 17, 14, 1}, {5, 18, 10, 1}, {7, 19, 6, 1},
 };
 constexpr std::size_t OUTLINE_BOXES = sizeof OUTLINE / sizeof OUTLINE[0];
@@ -64,16 +64,14 @@ void BALL::move(std::vector<SDL_Rect> c, std::vector<SDL_Rect> b)
     // outline; a refused step is taken back whole and retried next frame.
     x += xVel;
     shift_c_boxes();
-    if (x < 0 || x > WIDTH - BALL_WIDTH || check_collision(c_boxes, c) ||
-        check_collision(c_boxes, b)) {
+    if (x < 0 || x > WIDTH - BALL_WIDTH || check_collision(c_boxes, c) || check_collision(c_boxes, b)) {
         x -= xVel;
         shift_c_boxes();
     }
 
     y += yVel;
     shift_c_boxes();
-    if (y < 0 || y > HEIGHT - BALL_HEIGHT || check_collision(c_boxes, c) ||
-        check_collision(c_boxes, b)) {
+    if (y < 0 || y > HEIGHT - BALL_HEIGHT || check_collision(c_boxes, c) || check_collision(c_boxes, b)) {
         y -= yVel;
         shift_c_boxes();
     }

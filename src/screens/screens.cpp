@@ -1,10 +1,10 @@
 // The pictures of the three screens: the title, a play frame and the end screen, each drawn whole from the background up.
 #include "screens/screens.h"
 
-#include "shared/draw.h"
 #include "files/font_file.h"
-#include "shared/globals.h"
 #include "screens/still_picture.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 

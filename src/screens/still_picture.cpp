@@ -96,8 +96,7 @@ void draw_still_part(SDL_Surface* dest, int level)
 
 bool copy_still_picture(int level)
 {
-    const bool current = still.tried && still.level == level && still.bg == bg &&
-                         still.wall_text == wall_text &&
+    const bool current = still.tried && still.level == level && still.bg == bg && still.wall_text == wall_text &&
                          (still.picture == nullptr || fits_screen(still.picture));
     if (!current) {
         free_still_picture();

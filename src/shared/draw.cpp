@@ -4,9 +4,9 @@
 #include <locale>
 #include <sstream>
 
-#include "shared/globals.h"
 #include "files/picture_file.h"
 #include "platform/report.h"
+#include "shared/globals.h"
 
 SDL_Surface* load_image(std::string filename)
 {

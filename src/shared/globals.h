@@ -45,9 +45,9 @@ extern SDL_Surface* message;
 // composed at the first frame of each level, freed when the level, an image
 // or the screen's format changes and at shutdown, before the images.
 struct composed_still {
-    SDL_Surface* picture = nullptr;  // null: none yet, or the frame is drawn piece by piece
-    bool tried = false;              // composing was tried for the level and images below
-    int level = 0;                   // LEVEL_COUNT once the tenth level is won
+    SDL_Surface* picture = nullptr;   // null: none yet, or the frame is drawn piece by piece
+    bool tried = false;               // composing was tried for the level and images below
+    int level = 0;                    // LEVEL_COUNT once the tenth level is won
     const SDL_Surface* bg = nullptr;  // the images it was composed from
     const SDL_Surface* wall_text = nullptr;
 };

@@ -22,7 +22,7 @@ namespace bad_data {
 
 namespace fs = std::filesystem;
 
-inline const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg", "bg.jpg",  "CRACKMAN.ttf",
+inline const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg",  "bg.jpg", "CRACKMAN.ttf",
                                          "b.ttf",    "music.wav", "end.wav"};
 inline const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
 inline const SDL_Color TEXTCOLOR2 = {50, 250, 255, 0};
@@ -73,9 +73,8 @@ struct run_result {
     }
     int count(const std::string& prefix) const
     {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-            return c.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
     // The n-th logged call that starts with prefix, or "" when there is none.
     std::string nth(const std::string& prefix, int n) const

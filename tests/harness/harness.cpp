@@ -14,10 +14,10 @@
 #include "SDL_ttf.h"
 
 #include "files/data_file.h"
-#include "shared/globals.h"
-#include "main.h"
 #include "files/pcm_view.h"
+#include "main.h"
 #include "pixel_value.h"
+#include "shared/globals.h"
 
 extern "C" {
 int __real_SDL_Flip(SDL_Surface* screen);
@@ -142,10 +142,7 @@ SDL_Event quit_request()
     return e;
 }
 
-void on_flip(std::function<void(int, SDL_Surface*)> observer)
-{
-    current().observer = std::move(observer);
-}
+void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
@@ -173,8 +170,8 @@ rgb pixel(SDL_Surface* surface, int x, int y)
     return c;
 }
 
-bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text,
-                SDL_Color color, int y)
+bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text, SDL_Color color,
+                int y)
 {
     // The real calls, so that the look stays out of the game's call log.
     TTF_Font* font = __real_TTF_OpenFont(font_file, points);
@@ -279,8 +276,8 @@ void __wrap_SDL_Quit(void)
 
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
 {
-    log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" +
-             std::to_string(bpp) + (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
+    log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bpp) +
+             (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
     return __real_SDL_SetVideoMode(w, h, bpp, flags);
 }
 
@@ -388,8 +385,7 @@ Mix_Music* __wrap_Mix_LoadMUS(const char* file)
 
 int __wrap_Mix_PlayMusic(Mix_Music* music, int loops)
 {
-    log_call(std::string("Mix_PlayMusic") + (music ? "" : " (none)") +
-             (loops == -1 ? " looping" : " once"));
+    log_call(std::string("Mix_PlayMusic") + (music ? "" : " (none)") + (loops == -1 ? " looping" : " once"));
     return __real_Mix_PlayMusic(music, loops);
 }
 

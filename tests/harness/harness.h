@@ -13,9 +13,9 @@ namespace harness {
 // redirected here at link time (so are a test program's own calls to them). A "pass" is one round of a screen, from its
 // event poll to its flip: pass n is the one that polls after n flips.
 struct options {
-    Uint32 flip_cost_ms = 1;   // virtual time each flip takes
-    bool real_flip = true;     // also present the picture through SDL
-    int max_flips = 100000;    // a script that never ends the game fails here
+    Uint32 flip_cost_ms = 1;  // virtual time each flip takes
+    bool real_flip = true;    // also present the picture through SDL
+    int max_flips = 100000;   // a script that never ends the game fails here
 };
 
 void reset(const options& opts = options());
@@ -66,8 +66,8 @@ rgb pixel(SDL_Surface* surface, int x, int y);
 // the given font file, size and colour, centred on the 640-pixel width with
 // its top edge at y: every opaque pixel of the rendered line must be there.
 // Run it inside an on_flip observer, while the game's font library is up.
-bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text,
-                SDL_Color color, int y);
+bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text, SDL_Color color,
+                int y);
 
 }  // namespace harness
 
