@@ -10,6 +10,7 @@
 #include "SDL_ttf.h"
 
 #include "screens/still_picture.h"
+#include "shared/colours.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
 
@@ -105,7 +106,7 @@ void bare_still_part(SDL_Surface* dest, int level)
         SDL_BlitSurface(wall_text, &clip, dest, &at);
     }
     SDL_Rect area = finish[level];
-    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, FINISH_COLOUR.r, FINISH_COLOUR.g, FINISH_COLOUR.b));
 }
 
 // Each level's still part composed with bare calls, made when first asked

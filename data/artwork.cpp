@@ -5,8 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ball_outline.h"
 #include "noise.h"
+#include "rules/ball_outline.h"
+#include "shared/constants.h"
 
 namespace gen {
 
@@ -63,9 +64,6 @@ linear capped(linear c, double ceiling)
     return l > ceiling ? c * (ceiling / l) : c;
 }
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-
 // The lit golden sphere where its surface faces n (x to the right, y down, z
 // towards the viewer): the ball in the game and the desktop icon share it.
 linear ball_shade(vec3 n)
@@ -88,11 +86,11 @@ double luminance(rgb c) { return lum(from8(c.r, c.g, c.b)); }
 
 rgb_image make_ball()
 {
-    rgb_image image(BALL_SIZE, BALL_SIZE);
+    rgb_image image(BALL_WIDTH, BALL_HEIGHT);
     constexpr int SUB = 4;  // samples per pixel side
 
-    for (int y = 0; y < BALL_SIZE; ++y) {
-        for (int x = 0; x < BALL_SIZE; ++x) {
+    for (int y = 0; y < BALL_HEIGHT; ++y) {
+        for (int x = 0; x < BALL_WIDTH; ++x) {
             if (!in_ball_outline(x, y)) {
                 image.set(x, y, KEY_COLOUR);
                 continue;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/colours.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
 
@@ -20,7 +21,7 @@ void draw_walls_and_finish(SDL_Surface* dest, int level)
     for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
         apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, dest, &walls[wall_c]);
     SDL_Rect area = finish[level];  // SDL_FillRect clips the rectangle it is given
-    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, FINISH_COLOUR.r, FINISH_COLOUR.g, FINISH_COLOUR.b));
 }
 
 // A surface of the screen's size and pixel format with every pixel set to

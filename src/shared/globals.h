@@ -5,19 +5,8 @@
 
 #include "SDL.h"
 
+#include "shared/constants.h"
 #include "shared/timer.h"
-
-// Screen and ball dimensions; a ball's top-left corner stays within
-// 0..WIDTH-BALL_WIDTH and 0..HEIGHT-BALL_HEIGHT.
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-constexpr int BPP = 32;
-constexpr int VELOCITY = 5;  // pixels per frame gained per arrow key held
-constexpr int FRAMES_PER_SECOND = 100;
-constexpr int BALL_WIDTH = 20;
-constexpr int BALL_HEIGHT = 20;
-
-constexpr int LEVEL_COUNT = 10;
 
 // The two balls' start points of one level: each is the top-left corner of a
 // ball's 20x20 square.

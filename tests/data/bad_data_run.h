@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 inline const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg",  "bg.jpg", "CRACKMAN.ttf",
                                          "b.ttf",    "music.wav", "end.wav"};
-inline const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
-inline const SDL_Color TEXTCOLOR2 = {50, 250, 255, 0};
+inline const SDL_Color TEXTCOLOR = harness::text_colour(TEXT_COLOUR);
+inline const SDL_Color TEXTCOLOR2 = harness::text_colour(TEXT_COLOUR2);
 
 // A fresh copy of the game folder in a temporary directory.
 class game_copy {
@@ -145,7 +145,7 @@ private:
     {
         SDL_Surface* picture = SDL_LoadBMP(good("ball.bmp").c_str());
         ASSERT_NE(picture, nullptr);
-        const harness::rgb key = {0, 255, 255};
+        const harness::rgb key = harness::pixel_of(KEY_COLOUR);
         for (int dy = 0; dy < picture->h; ++dy)
             for (int dx = 0; dx < picture->w; ++dx) {
                 const harness::rgb c = harness::pixel(picture, dx, dy);

@@ -24,6 +24,7 @@
 #include "game_folder.h"
 #include "harness/pixel_value.h"
 #include "rules/ball.h"
+#include "shared/colours.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
 #include "spoiled_file.h"
@@ -274,10 +275,11 @@ double luminance(colour c)
 }
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-const colour KEY = {0, 255, 255};
-const colour FINISH = {200, 30, 240};
-const colour TEXTCOLOR = {50, 80, 255};
-const colour TEXTCOLOR2 = {50, 250, 255};
+constexpr colour of(rgb_colour c) { return {c.r, c.g, c.b}; }
+const colour KEY = of(KEY_COLOUR);
+const colour FINISH = of(FINISH_COLOUR);
+const colour TEXTCOLOR = of(TEXT_COLOUR);
+const colour TEXTCOLOR2 = of(TEXT_COLOUR2);
 
 struct picture_figures {
     int width = 0, height = 0;

@@ -17,6 +17,7 @@
 #include "files/pcm_view.h"
 #include "main.h"
 #include "pixel_value.h"
+#include "rules/key_event.h"
 #include "shared/globals.h"
 
 extern "C" {
@@ -95,16 +96,6 @@ state& current()
 {
     static state s;
     return s;
-}
-
-SDL_Event key_event(Uint8 type, SDLKey key)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    return e;
 }
 
 SDL_Event button_event(Uint8 type, Uint8 button)

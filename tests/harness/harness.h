@@ -7,6 +7,8 @@
 
 #include "SDL.h"
 
+#include "shared/colours.h"
+
 namespace harness {
 
 // The game's calls to SDL_PollEvent, SDL_GetTicks, SDL_Delay and SDL_Flip are
@@ -61,6 +63,9 @@ struct rgb {
     bool operator!=(const rgb& o) const { return !(*this == o); }
 };
 rgb pixel(SDL_Surface* surface, int x, int y);
+// One of the game's colours as a pixel reads it, and as SDL_ttf takes it.
+inline rgb pixel_of(rgb_colour c) { return {c.r, c.g, c.b}; }
+inline SDL_Color text_colour(rgb_colour c) { return {c.r, c.g, c.b, 0}; }
 
 // Whether the screen shows text, rendered with the game's solid renderer in
 // the given font file, size and colour, centred on the 640-pixel width with

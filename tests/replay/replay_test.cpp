@@ -10,13 +10,13 @@
 
 namespace {
 
-const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
+const SDL_Color TEXTCOLOR = harness::text_colour(TEXT_COLOUR);
 
 // Whether the ball picture is drawn with its top-left corner at (x, y). The
 // score lines are drawn after the balls and may cover part of one.
 bool ball_at(SDL_Surface* screen, SDL_Surface* ball_picture, int x, int y)
 {
-    const harness::rgb key = {0, 255, 255};
+    const harness::rgb key = harness::pixel_of(KEY_COLOUR);
     const harness::rgb text = {TEXTCOLOR.r, TEXTCOLOR.g, TEXTCOLOR.b};
     int shown = 0;
     for (int row = 0; row < 20; ++row)

@@ -285,7 +285,7 @@ protected:
     // checked on the decoded picture.
     static void write_picture(const fs::path& file, const artwork_case& c)
     {
-        const gen::rgb grey = {90, 90, 90}, key = {0, 255, 255};
+        const gen::rgb grey = {90, 90, 90}, key = {KEY_COLOUR.r, KEY_COLOUR.g, KEY_COLOUR.b};
         gen::rgb_image image(c.w, c.h);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -295,7 +295,7 @@ protected:
         ASSERT_NE(back, nullptr) << file;
         EXPECT_EQ(harness::pixel(back, 0, 0), (harness::rgb{90, 90, 90}));
         if (c.key_holes) {
-            EXPECT_EQ(harness::pixel(back, 16, 64), (harness::rgb{0, 255, 255})) << "no hole of the key";
+            EXPECT_EQ(harness::pixel(back, 16, 64), harness::pixel_of(KEY_COLOUR)) << "no hole of the key";
         }
         SDL_FreeSurface(back);
     }

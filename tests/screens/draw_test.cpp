@@ -133,7 +133,7 @@ TEST_F(Drawing, TextIsCentredOnTheGameWidthTruncatingTowardZero)
     ASSERT_EQ(chdir(ORBIDUO_GAME_DIR), 0);
     TTF_Font* font = TTF_OpenFont("b.ttf", 36);
     ASSERT_NE(font, nullptr);
-    const SDL_Color colour = {50, 80, 255, 0};
+    const SDL_Color colour = harness::text_colour(TEXT_COLOUR);
     struct centring {
         int width;
         int left;

@@ -1,8 +1,8 @@
 // One frame of play for the search, by the game's own BALL moves and collision tests.
 #include "frame_step.h"
 
-#include "key_event.h"
 #include "rules/collision.h"
+#include "rules/key_event.h"
 #include "shared/globals.h"
 
 BALL steered_ball(const frame_velocity& v)

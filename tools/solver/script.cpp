@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "key_event.h"
+#include "rules/key_event.h"
 
 namespace {
 
