@@ -9,8 +9,8 @@
 #include "SDL.h"
 
 #include "frames.h"
-#include "globals.h"
-#include "screens.h"
+#include "screens/screens.h"
+#include "shared/globals.h"
 #include "turns.h"
 
 using namespace frames;
@@ -99,16 +99,16 @@ void print_same_pixels(const char* what, const image_set& a, const image_set& b)
         same += d == 0;
         differing += d;
     }
-    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(),
-                differing);
+    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(), differing);
 }
 
 }  // namespace
 
 void print_colour_key(int turns)
 {
-    std::printf("\n== The colour key with and without run-length acceleration, the same key on copies of the "
-                "game's images\n");
+    std::printf(
+        "\n== The colour key with and without run-length acceleration, the same key on copies of the "
+        "game's images\n");
     const image_set keyed = copies_of_the_images(SDL_SRCCOLORKEY);
     const image_set rle = copies_of_the_images(SDL_SRCCOLORKEY | SDL_RLEACCEL);
     const image_set unkeyed_bg = {keyed.ball, keyed.wall_text, plain_bg};
@@ -133,4 +133,3 @@ void print_colour_key(int turns)
     free_images(keyed);
     free_images(rle);
 }
-

@@ -3,8 +3,8 @@
 
 #include "SDL.h"
 
-#include "play.h"
-#include "screens.h"
+#include "rules/play.h"
+#include "screens/screens.h"
 
 namespace frames {
 

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "collision.h"
-#include "play.h"
+#include "rules/collision.h"
+#include "rules/play.h"
 #include "rules_fixtures.h"
 
 namespace {

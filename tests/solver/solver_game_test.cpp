@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
-#include "collision.h"
-#include "play.h"
-#include "solver.h"
+#include "rules/collision.h"
+#include "rules/play.h"
 #include "rules_fixtures.h"
+#include "solver.h"
 #include "solver_checks.h"
 
 namespace {

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ball.h"
-#include "collision.h"
-#include "globals.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
+#include "shared/globals.h"
 
 axis_bound::axis_bound(int level, bool vertical, const std::vector<std::uint16_t>& alone)
-    : vertical_(vertical), n_(vertical ? ROWS : COLUMNS), m_(vertical ? COLUMNS : ROWS),
-      rest_(m_, UNREACHABLE)
+    : vertical_(vertical), n_(vertical ? ROWS : COLUMNS), m_(vertical ? COLUMNS : ROWS), rest_(m_, UNREACHABLE)
 {
     std::vector<bool> goal_along(n_, false), goal_across(m_, false);
     for (int c = 0; c < n_; ++c)

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdlib>
 
-#include "ball.h"
-#include "collision.h"
-#include "globals.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
+#include "shared/globals.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // Drawing support: image loading, blitting, centred text lines and score text.
-#include "draw.h"
+#include "shared/draw.h"
 
 #include <locale>
 #include <sstream>
 
-#include "globals.h"
-#include "picture_file.h"
-#include "report.h"
+#include "files/picture_file.h"
+#include "platform/report.h"
+#include "shared/colours.h"
+#include "shared/globals.h"
 
 SDL_Surface* load_image(std::string filename)
 {
@@ -21,7 +22,7 @@ SDL_Surface* load_image(std::string filename)
             warn_cannot_load(filename.c_str(), SDL_GetError());
     }
     if (optimizedImage != nullptr) {
-        const Uint32 colorkey = SDL_MapRGB(optimizedImage->format, 0, 0xFF, 0xFF);
+        const Uint32 colorkey = SDL_MapRGB(optimizedImage->format, KEY_COLOUR.r, KEY_COLOUR.g, KEY_COLOUR.b);
         SDL_SetColorKey(optimizedImage, SDL_SRCCOLORKEY, colorkey);
     }
     return optimizedImage;

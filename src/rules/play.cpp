@@ -1,7 +1,8 @@
 // The play state and the rules of one play frame: input, moves, the finish, scoring and the countdown.
-#include "play.h"
+#include "rules/play.h"
 
-#include "collision.h"
+#include "rules/collision.h"
+#include "rules/levels.h"
 
 void set_up_play()
 {
@@ -37,8 +38,7 @@ bool play_step(play_state& play, bool& quit)
     play.myBall2.move(levels[play.C_Level], play.myBall.call_c_boxes());
 
     const SDL_Rect& area = finish[play.C_Level];
-    if (!check_collision(play.myBall.call_c_boxes(), area) ||
-        !check_collision(play.myBall2.call_c_boxes(), area))
+    if (!check_collision(play.myBall.call_c_boxes(), area) || !check_collision(play.myBall2.call_c_boxes(), area))
         return false;
 
     score += prescore;

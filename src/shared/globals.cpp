@@ -1,5 +1,5 @@
 // The definitions of the globals every screen shares; globals.h says who writes each.
-#include "globals.h"
+#include "shared/globals.h"
 
 SDL_Surface* screen = nullptr;
 SDL_Surface* ball = nullptr;

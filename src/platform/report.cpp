@@ -1,5 +1,5 @@
 // The game's one-line messages on stderr: a data file left out, or why it cannot go on.
-#include "report.h"
+#include "platform/report.h"
 
 #include <fcntl.h>
 #include <unistd.h>

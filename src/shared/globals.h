@@ -5,18 +5,17 @@
 
 #include "SDL.h"
 
-#include "levels.h"
-#include "timer.h"
+#include "shared/constants.h"
+#include "shared/timer.h"
 
-// Screen and ball dimensions; a ball's top-left corner stays within
-// 0..WIDTH-BALL_WIDTH and 0..HEIGHT-BALL_HEIGHT.
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-constexpr int BPP = 32;
-constexpr int VELOCITY = 5;  // pixels per frame gained per arrow key held
-constexpr int FRAMES_PER_SECOND = 100;
-constexpr int BALL_WIDTH = 20;
-constexpr int BALL_HEIGHT = 20;
+// The two balls' start points of one level: each is the top-left corner of a
+// ball's 20x20 square.
+struct position {
+    int x;
+    int y;
+    int x2;
+    int y2;
+};
 
 // Surfaces. Written once at start-up by the entry function (screen from the
 // video mode, the three images through load_image) and released at shutdown;
@@ -35,9 +34,9 @@ extern SDL_Surface* message;
 // composed at the first frame of each level, freed when the level, an image
 // or the screen's format changes and at shutdown, before the images.
 struct composed_still {
-    SDL_Surface* picture = nullptr;  // null: none yet, or the frame is drawn piece by piece
-    bool tried = false;              // composing was tried for the level and images below
-    int level = 0;                   // LEVEL_COUNT once the tenth level is won
+    SDL_Surface* picture = nullptr;   // null: none yet, or the frame is drawn piece by piece
+    bool tried = false;               // composing was tried for the level and images below
+    int level = 0;                    // LEVEL_COUNT once the tenth level is won
     const SDL_Surface* bg = nullptr;  // the images it was composed from
     const SDL_Surface* wall_text = nullptr;
 };

@@ -5,16 +5,7 @@
 
 #include "SDL.h"
 
-constexpr int LEVEL_COUNT = 10;
-
-// The two balls' start points of one level: each is the top-left corner of a
-// ball's 20x20 square.
-struct position {
-    int x;
-    int y;
-    int x2;
-    int y2;
-};
+#include "shared/globals.h"
 
 // Each writes all ten entries of its table; running one again rewrites the
 // same values.

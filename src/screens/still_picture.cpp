@@ -1,12 +1,13 @@
 // The still part of a play frame: the background, the level's walls and its finish area, drawn piece by piece or copied whole from one picture composed once a level.
-#include "still_picture.h"
+#include "screens/still_picture.h"
 
 #include <cstddef>
 #include <cstring>
 #include <vector>
 
-#include "draw.h"
-#include "globals.h"
+#include "shared/colours.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void draw_walls_and_finish(SDL_Surface* dest, int level)
     for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
         apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, dest, &walls[wall_c]);
     SDL_Rect area = finish[level];  // SDL_FillRect clips the rectangle it is given
-    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, FINISH_COLOUR.r, FINISH_COLOUR.g, FINISH_COLOUR.b));
 }
 
 // A surface of the screen's size and pixel format with every pixel set to
@@ -96,8 +97,7 @@ void draw_still_part(SDL_Surface* dest, int level)
 
 bool copy_still_picture(int level)
 {
-    const bool current = still.tried && still.level == level && still.bg == bg &&
-                         still.wall_text == wall_text &&
+    const bool current = still.tried && still.level == level && still.bg == bg && still.wall_text == wall_text &&
                          (still.picture == nullptr || fits_screen(still.picture));
     if (!current) {
         free_still_picture();

@@ -4,7 +4,7 @@
 #include "SDL.h"
 #include "SDL_ttf.h"
 
-#include "play.h"
+#include "rules/play.h"
 
 // The two fonts and the two text colours every screen writes with.
 struct fonts_and_colors {

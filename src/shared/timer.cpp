@@ -1,5 +1,5 @@
 // TIMER: milliseconds elapsed since it was last started, on SDL's tick counter.
-#include "timer.h"
+#include "shared/timer.h"
 
 #include "SDL.h"
 
