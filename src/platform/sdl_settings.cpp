@@ -12,6 +12,11 @@
 
 namespace {
 
+// The drivers the game names where a desktop offers both X11 and Wayland.
+const char X11_THEN_WAYLAND[] = "x11,wayland";
+
+bool named(const char* value) { return value != nullptr && *value != '\0'; }
+
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 // SDL_Init has libdbus look for the session bus. Where none is named and
@@ -75,6 +80,22 @@ void ask_sdl_before_it_starts()
     setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 0);
     if (no_session_bus_to_find())
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // A Wayland session runs Xwayland beside it, so both displays are named.
+    // SDL 2 takes X11 there, SDL 3 Wayland where the compositor paces frames
+    // (its fifo protocol), which serves a program that waits for the display
+    // to present; this game paces itself and does not wait. So it takes X11
+    // whatever SDL lies under sdl12-compat: there SDL can draw into the
+    // window without OpenGL, where on Wayland it needs EGL. Wayland is next,
+    // should the X server not answer.
+    if (!named(std::getenv("SDL_VIDEODRIVER")) && named(std::getenv("DISPLAY")) &&
+        named(std::getenv("WAYLAND_DISPLAY")))
+        setenv("SDL_VIDEODRIVER", X11_THEN_WAYLAND, 1);
+}
+
+bool user_named_video_driver()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return named(driver) && std::strcmp(driver, X11_THEN_WAYLAND) != 0;
 }
 
 // On X11, SDL2 presents the picture through an OpenGL renderer onto a window

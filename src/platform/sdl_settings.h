@@ -2,9 +2,14 @@
 #pragma once
 
 // Before SDL_Init: nearest-pixel scaling, no window decorations on Wayland,
-// and no search for a session bus where none can be found. Each is a
-// setting the user's own environment overrides.
+// no search for a session bus where none can be found, and X11 where both
+// X11 and Wayland are offered. Each is a setting the user's own environment
+// overrides.
 void ask_sdl_before_it_starts();
+
+// Whether the user named SDL's video driver (SDL_VIDEODRIVER), rather than
+// leaving the choice to SDL and the game.
+bool user_named_video_driver();
 
 // Just before SDL_SetVideoMode: on X11, SDL's software renderer rather than
 // OpenGL, unless the user chose how SDL presents the picture.
