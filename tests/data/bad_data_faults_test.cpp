@@ -215,20 +215,12 @@ std::string link_of(const std::string& path)
     return n < 0 ? "(not open)" : std::string(target, static_cast<std::size_t>(n));
 }
 
-// Started with stdin, stdout and stderr closed, as some launchers start a
-// program, the built game opens them on /dev/null before it opens anything
-// else: its warning for the missing bg.jpg goes nowhere, rather than into
-// whatever it had opened third.
-TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
+// Starts the built game (through its emulator in a cross build) in a folder,
+// on SDL's dummy drivers saving every picture it shows into a file there,
+// with stdin, stdout and stderr closed. It can write no file: were it to get
+// past a picture that a test holds it at, it would fill the disk with them.
+pid_t start_closed_game(const fs::path& dir)
 {
-    game_copy copy;
-    apply(spoil::missing, copy.dir() / "bg.jpg");
-    // The dummy driver saves each picture into a file of the game's folder
-    // when asked to; the first one's name is a named pipe held open here, so
-    // the game, through its start-up, stops at its first picture.
-    const std::string first_frame = (copy.dir() / "SDL_window1-00000001.bmp").string();
-    ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
-    // The game, through its emulator in a cross build.
     std::vector<std::string> words;
     std::istringstream emulator(ORBIDUO_EMULATOR);
     for (std::string word; emulator >> word;)
@@ -239,14 +231,12 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         command.push_back(word.data());
     command.push_back(nullptr);
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // The game goes when this test goes, and can write no file: were it
-        // to get past its first picture, it would fill the disk with them.
+        // The game goes when this test goes.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const rlimit no_files = {0, 0};
         setrlimit(RLIMIT_FSIZE, &no_files);
-        if (chdir(copy.dir().c_str()) != 0)
+        if (chdir(dir.c_str()) != 0)
             std::_Exit(96);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -256,6 +246,52 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         execvp(command[0], command.data());
         std::_Exit(95);
     }
+    return pid;
+}
+
+// The file the dummy driver saves the game's first picture into, named after
+// the window's number, which SDL 2 counts from 1 and SDL 3 along with the
+// other things it numbers (the display first). The game started once where it
+// can write no file makes that file, empty, and dies writing into it.
+std::string first_frame_file(const fs::path& dir)
+{
+    const pid_t pid = start_closed_game(dir);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot start the game";
+        return "";
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("SDL_window", 0) == 0 && name.size() > 13 &&
+            name.compare(name.size() - 13, 13, "-00000001.bmp") == 0)
+            made.push_back(entry.path().string());
+    }
+    if (made.size() != 1 || !WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ) {
+        ADD_FAILURE() << "the game's first picture went to " << made.size()
+                      << " files, and the game ended with status " << status << ", not by SIGXFSZ";
+        return "";
+    }
+    fs::remove(made.front());
+    return made.front();
+}
+
+// Started with stdin, stdout and stderr closed, as some launchers start a
+// program, the built game opens them on /dev/null before it opens anything
+// else: its warning for the missing bg.jpg goes nowhere, rather than into
+// whatever it had opened third.
+TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
+{
+    game_copy copy;
+    apply(spoil::missing, copy.dir() / "bg.jpg");
+    // The first picture's file is made a named pipe held open here, so the
+    // game, through its start-up, stops at its first picture.
+    const std::string first_frame = first_frame_file(copy.dir());
+    ASSERT_FALSE(first_frame.empty());
+    ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
+    const pid_t pid = start_closed_game(copy.dir());
+    ASSERT_GE(pid, 0);
     // Opened only here, so that the child never holds it: until then the
     // game waits in its own open of the pipe.
     const int held = open(first_frame.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
