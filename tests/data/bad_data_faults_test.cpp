@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -285,33 +285,31 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
 {
     game_copy copy;
     apply(spoil::missing, copy.dir() / "bg.jpg");
-    // The first picture's file is made a named pipe held open here, so the
-    // game, through its start-up, stops at its first picture.
+    // The first two pictures' files are named pipes. Once through its
+    // start-up, the game opens the first to save its title: the reader here
+    // sees it write there (SDL 2) or close it again (SDL 3, which writes into
+    // no pipe). Then it stops for good opening the second, which nobody opens
+    // for reading.
     const std::string first_frame = first_frame_file(copy.dir());
     ASSERT_FALSE(first_frame.empty());
+    const std::string second_frame = first_frame.substr(0, first_frame.size() - 5) + "2.bmp";
     ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(second_frame.c_str(), 0600), 0);
+    const int reader = open(first_frame.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     const pid_t pid = start_closed_game(copy.dir());
     ASSERT_GE(pid, 0);
-    // Opened only here, so that the child never holds it: until then the
-    // game waits in its own open of the pipe.
-    const int held = open(first_frame.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(held, 0);
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
-    const auto at_first_picture = [&] {
-        for (int fd = 0; fd < 256; ++fd)
-            if (link_of(fds + std::to_string(fd)) == first_frame)
-                return true;
-        return false;
-    };
     int status = 0;
     bool ended = false;
-    while (!at_first_picture()) {
+    for (;;) {
+        pollfd first = {reader, POLLIN, 0};
+        if (poll(&first, 1, 10) > 0 && (first.revents & (POLLIN | POLLHUP)) != 0)
+            break;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;
         }
-        const timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
     }
     std::vector<std::string> streams;
     for (int fd = 0; fd <= 2; ++fd)
@@ -320,7 +318,7 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    close(held);
+    close(reader);
     ASSERT_FALSE(ended) << "the game ended before its first picture, status " << status;
     EXPECT_EQ(streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
 }
