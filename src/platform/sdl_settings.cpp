@@ -12,7 +12,7 @@
 
 namespace {
 
-// The drivers the game names where a desktop offers both X11 and Wayland.
+// The drivers the game names where an X display is named.
 const char X11_THEN_WAYLAND[] = "x11,wayland";
 
 bool named(const char* value) { return value != nullptr && *value != '\0'; }
@@ -80,15 +80,16 @@ void ask_sdl_before_it_starts()
     setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 0);
     if (no_session_bus_to_find())
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    // A Wayland session runs Xwayland beside it, so both displays are named.
-    // SDL 2 takes X11 there, SDL 3 Wayland where the compositor paces frames
-    // (its fifo protocol), which serves a program that waits for the display
-    // to present; this game paces itself and does not wait. So it takes X11
-    // whatever SDL lies under sdl12-compat: there SDL can draw into the
-    // window without OpenGL, where on Wayland it needs EGL. Wayland is next,
-    // should the X server not answer.
-    if (!named(std::getenv("SDL_VIDEODRIVER")) && named(std::getenv("DISPLAY")) &&
-        named(std::getenv("WAYLAND_DISPLAY")))
+    // Where an X display is named the game plays on it, and on Wayland
+    // should the X server not answer. A Wayland session runs Xwayland beside
+    // it, so both are named there: SDL 2 takes X11, SDL 3 Wayland where the
+    // compositor paces frames (its fifo protocol), which serves a program
+    // that waits for the display to present; this game paces itself and does
+    // not wait. On X11 SDL can draw into the window without OpenGL, where on
+    // Wayland it needs EGL. Outside a desktop session (under Xvfb) it also
+    // spares SDL 3 looking for a compositor, and libwayland's complaint that
+    // there is no runtime folder.
+    if (!named(std::getenv("SDL_VIDEODRIVER")) && named(std::getenv("DISPLAY")))
         setenv("SDL_VIDEODRIVER", X11_THEN_WAYLAND, 1);
 }
 

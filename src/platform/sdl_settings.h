@@ -2,9 +2,9 @@
 #pragma once
 
 // Before SDL_Init: nearest-pixel scaling, no window decorations on Wayland,
-// no search for a session bus where none can be found, and X11 where both
-// X11 and Wayland are offered. Each is a setting the user's own environment
-// overrides.
+// no search for a session bus where none can be found, and X11 (then
+// Wayland) where an X display is named. Each is a setting the user's own
+// environment overrides.
 void ask_sdl_before_it_starts();
 
 // Whether the user named SDL's video driver (SDL_VIDEODRIVER), rather than
