@@ -14,8 +14,8 @@
 #               (CI's check of the other byte order)
 #   --package   the Debian packages instead, cross-built with dpkg-buildpackage
 #               -a ARCH and checked (tests/package/cross_build.sh)
-#   --release   the release of the fresh tree: trixie (Debian 13, the default)
-#               or bookworm (Debian 12)
+#   --release   the release of the fresh tree: trixie (Debian 13, the default),
+#               bookworm (Debian 12), forky or sid
 #   scripts/cross-test.sh --here ARCH [--headless | --quick | --package]
 #               the same on this machine as it is, not in a fresh tree: it adds
 #               ARCH to dpkg and installs packages here, so use it in a throwaway tree
