@@ -1,4 +1,4 @@
-// What the game asks of SDL beyond its calls: how it scales and presents the picture, whether it looks for a session bus, and which events it queues.
+// What the game asks of SDL beyond its calls: how it scales and presents the picture, which display it takes, whether it looks for a session bus, and which events it queues.
 #include "platform/sdl_settings.h"
 
 #include <sys/stat.h>
