@@ -1,0 +1,44 @@
+// The few calls of SDL 2 (or of sdl2-compat over SDL 3) that the game makes past sdl12-compat, on the window sdl12-compat made for the screen.
+#pragma once
+
+#include <cstdint>
+
+// SDL 2's stable ABI, as much of it as these calls need.
+namespace sdl2 {
+struct rect {
+    int x, y, w, h;
+};
+struct pixel_format {
+    std::uint32_t format;
+    void* palette;
+    std::uint8_t bits_per_pixel, bytes_per_pixel, padding[2];
+    std::uint32_t r_mask, g_mask, b_mask, a_mask;
+};
+struct surface {
+    std::uint32_t flags;
+    pixel_format* format;
+    int w, h, pitch;
+    void* pixels;
+};
+struct window;
+}  // namespace sdl2
+
+// The full-screen window behind sdl12-compat's screen, or null where SDL 2
+// cannot be reached (another SDL 1.2, the web build) or has no such window.
+sdl2::window* sdl2_screen_window();
+
+// The window's own pixels (a shared-memory image on X11 when SDL draws
+// without OpenGL), or null.
+sdl2::surface* sdl2_window_pixels(sdl2::window* window);
+
+// Puts the rectangles of the window's pixels on the screen; false if SDL
+// failed to.
+bool sdl2_show_window_pixels(sdl2::window* window, const sdl2::rect* rects, int count);
+
+// Whether the SDL 2 in use is sdl2-compat over SDL 3 (which numbers its
+// releases from 2.32.50 on).
+bool sdl2_over_sdl3();
+
+// Turns the window into one of the given size, full screen as a mode of its
+// own; false if SDL refused.
+bool sdl2_full_screen_mode(sdl2::window* window, int w, int h);
