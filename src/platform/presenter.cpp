@@ -13,13 +13,6 @@
 #include "platform/upscale.h"
 #include "shared/globals.h"
 
-#if !defined(__EMSCRIPTEN__)
-#include <dirent.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 extern char** environ;
 
 namespace {
@@ -101,36 +94,6 @@ bool sdl12compat_set_by_the_user()
     return false;
 }
 
-#if defined(__EMSCRIPTEN__)
-
-bool gpu_render_node() { return false; }
-
-#else
-
-// Mesa reaches a GPU through a render node; without one it can only draw on
-// the processor.
-bool gpu_render_node()
-{
-    DIR* folder = opendir("/dev/dri");
-    if (folder == nullptr)
-        return false;
-    bool found = false;
-    while (const dirent* entry = readdir(folder)) {
-        if (std::strncmp(entry->d_name, "renderD", 7) != 0)
-            continue;
-        const int fd = open((std::string("/dev/dri/") + entry->d_name).c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            close(fd);
-            found = true;
-            break;
-        }
-    }
-    closedir(folder);
-    return found;
-}
-
-#endif
-
 }  // namespace
 
 presenter choose_how_to_present()
@@ -153,7 +116,7 @@ presenter choose_how_to_present()
         screen_size = mode_size{info->current_w, info->current_h};
     facts.screen_is_picture = info == nullptr || (info->current_w == WIDTH && info->current_h == HEIGHT);
     // Opening a device costs little, and only X11 and Wayland ask.
-    facts.gpu = (facts.video_driver == "x11" || facts.video_driver == "wayland") && gpu_render_node();
+    facts.gpu = (facts.video_driver == "x11" || facts.video_driver == "wayland") && render_node_in("/dev/dri");
     chosen = choose_presenter(facts);
     if (chosen == presenter::software_renderer || chosen == presenter::game_scales) {
         // Either alone still loads OpenGL.

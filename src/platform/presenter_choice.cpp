@@ -1,6 +1,15 @@
 // Which way the game presents its picture, chosen from the video driver, the screen, whether a GPU can be reached and what the user set.
 #include "platform/presenter_choice.h"
 
+#include <cstring>
+#include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 presenter choose_presenter(const presenter_facts& facts)
 {
     if (facts.user_renderer)
@@ -22,6 +31,31 @@ presenter choose_presenter(const presenter_facts& facts)
     // only a smaller window makes the work smaller.
     return facts.screen_is_picture || facts.user_sdl12compat ? presenter::sdl_defaults
                                                              : presenter::compositor_scales;
+}
+
+bool render_node_in(const char* folder)
+{
+#if defined(__EMSCRIPTEN__)
+    (void)folder;
+    return false;
+#else
+    DIR* nodes = opendir(folder);
+    if (nodes == nullptr)
+        return false;
+    bool found = false;
+    while (const dirent* entry = readdir(nodes)) {
+        if (std::strncmp(entry->d_name, "renderD", 7) != 0)
+            continue;
+        const int fd = open((std::string(folder) + "/" + entry->d_name).c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            close(fd);
+            found = true;
+            break;
+        }
+    }
+    closedir(nodes);
+    return found;
+#endif
 }
 
 const char* presenter_name(presenter way)

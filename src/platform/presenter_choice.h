@@ -32,6 +32,11 @@ struct presenter_facts {
 
 presenter choose_presenter(const presenter_facts& facts);
 
+// Whether a folder (/dev/dri) holds a GPU render node that the game can
+// open: Mesa reaches a GPU through one, and without one draws on the
+// processor.
+bool render_node_in(const char* folder);
+
 // The name the presenter goes by in tests and benchmarks.
 const char* presenter_name(presenter way);
 
