@@ -15,7 +15,7 @@ bool sdl2_full_screen_mode(sdl2::window*, int, int) { return false; }
 
 namespace {
 
-// SDL 2's values.
+// SDL 2's value.
 constexpr std::uint32_t WINDOW_FULLSCREEN = 0x1;
 
 struct display_mode {
@@ -25,8 +25,9 @@ struct display_mode {
 };
 
 // sdl12-compat loads SDL 2 for itself, out of the program's sight. A name is
-// looked for first among the program's own, where a preloaded tracer may
-// stand in for it (bench/frametrace.c), and then in that SDL 2.
+// looked for first among the program's own (sdl12-compat's among them), where
+// a preloaded tracer may stand in for it (bench/frametrace.c), and then in
+// that SDL 2.
 void* sdl2_name(const char* name)
 {
     if (void* found = dlsym(RTLD_DEFAULT, name))
@@ -45,17 +46,9 @@ F* call(const char* name)
 
 sdl2::window* sdl2_screen_window()
 {
-    auto* from_id = call<sdl2::window*(std::uint32_t)>("SDL_GetWindowFromID");
-    auto* flags_of = call<std::uint32_t(sdl2::window*)>("SDL_GetWindowFlags");
-    if (from_id == nullptr || flags_of == nullptr)
-        return nullptr;
-    // Windows are numbered from 1 (SDL 3 numbers other objects alongside);
-    // sdl12-compat's own hidden helper window is never full screen.
-    for (std::uint32_t id = 1; id < 4096; ++id)
-        if (sdl2::window* window = from_id(id))
-            if ((flags_of(window) & WINDOW_FULLSCREEN) != 0)
-                return window;
-    return nullptr;
+    // sdl12-compat hands out its window by this name (its SDL_syswm.h).
+    auto* get = call<sdl2::window*()>("SDL12COMPAT_GetWindow");
+    return get != nullptr ? get() : nullptr;
 }
 
 sdl2::surface* sdl2_window_pixels(sdl2::window* window)

@@ -23,8 +23,8 @@ struct surface {
 struct window;
 }  // namespace sdl2
 
-// The full-screen window behind sdl12-compat's screen, or null where SDL 2
-// cannot be reached (another SDL 1.2, the web build) or has no such window.
+// The window behind sdl12-compat's screen, or null where there is none or
+// no sdl12-compat (another SDL 1.2, the web build).
 sdl2::window* sdl2_screen_window();
 
 // The window's own pixels (a shared-memory image on X11 when SDL draws
