@@ -82,6 +82,13 @@ bool show_scaled()
 
 bool set_by_the_user(const char* name) { return std::getenv(name) != nullptr; }
 
+// Only where the user left the setting alone (choose_presenter sees to that).
+void ask_sdl(const char* name, const char* value)
+{
+    setenv(name, value, 1);
+    sdl2_hint(name, value);
+}
+
 // Any SDL12COMPAT_ setting but the nearest scaling that the game asks for
 // itself.
 bool sdl12compat_set_by_the_user()
@@ -120,13 +127,12 @@ presenter choose_how_to_present()
     chosen = choose_presenter(facts);
     if (chosen == presenter::software_renderer || chosen == presenter::game_scales) {
         // Either alone still loads OpenGL.
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        ask_sdl("SDL_RENDER_DRIVER", "software");
+        ask_sdl("SDL_FRAMEBUFFER_ACCELERATION", "0");
     }
-    if (chosen == presenter::compositor_scales) {
-        // SDL 3 keeps a mode's proportions only when asked; SDL 2 ignores it.
-        setenv("SDL_VIDEO_WAYLAND_MODE_SCALING", "aspect", 0);
-    }
+    // SDL 3 keeps a mode's proportions only when asked; SDL 2 has no such hint.
+    if (chosen == presenter::compositor_scales && !set_by_the_user("SDL_VIDEO_WAYLAND_MODE_SCALING"))
+        ask_sdl("SDL_VIDEO_WAYLAND_MODE_SCALING", "aspect");
     return chosen;
 }
 

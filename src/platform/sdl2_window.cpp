@@ -6,6 +6,7 @@
 sdl2::window* sdl2_screen_window() { return nullptr; }
 sdl2::surface* sdl2_window_pixels(sdl2::window*) { return nullptr; }
 bool sdl2_show_window_pixels(sdl2::window*, const sdl2::rect*, int) { return false; }
+void sdl2_hint(const char*, const char*) {}
 bool sdl2_over_sdl3() { return false; }
 bool sdl2_full_screen_mode(sdl2::window*, int, int) { return false; }
 
@@ -61,6 +62,14 @@ bool sdl2_show_window_pixels(sdl2::window* window, const sdl2::rect* rects, int 
 {
     auto* update = call<int(sdl2::window*, const sdl2::rect*, int)>("SDL_UpdateWindowSurfaceRects");
     return update != nullptr && update(window, rects, count) == 0;
+}
+
+void sdl2_hint(const char* name, const char* value)
+{
+    // SDL_HINT_NORMAL: below the environment's, which SDL 2 lets win.
+    auto* set = call<int(const char*, const char*, int)>("SDL_SetHintWithPriority");
+    if (set != nullptr)
+        set(name, value, 1);
 }
 
 bool sdl2_over_sdl3()

@@ -35,6 +35,12 @@ sdl2::surface* sdl2_window_pixels(sdl2::window* window);
 // failed to.
 bool sdl2_show_window_pixels(sdl2::window* window, const sdl2::rect* rects, int count);
 
+// Gives SDL 2 a hint by its own call as well as by the environment: SDL 3
+// (under sdl2-compat) reads a copy of the environment made as it started,
+// which a variable set later does not reach. A hint the user set in the
+// environment is not overridden.
+void sdl2_hint(const char* name, const char* value);
+
 // Whether the SDL 2 in use is sdl2-compat over SDL 3 (which numbers its
 // releases from 2.32.50 on).
 bool sdl2_over_sdl3();
