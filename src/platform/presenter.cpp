@@ -159,6 +159,4 @@ void show_picture()
     SDL_Flip(screen);
 }
 
-presenter presenting_way() { return chosen; }
-
 void picture_lost() { scaled.shown.forget(); }

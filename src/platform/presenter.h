@@ -17,6 +17,3 @@ void show_picture();
 
 // The window was drawn over (an expose): the next frame redraws all of it.
 void picture_lost();
-
-// The way in use once presenting has started.
-presenter presenting_way();

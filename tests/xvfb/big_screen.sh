@@ -16,7 +16,8 @@ MODE=()
 # Where the picture lies on the screen being played, as WxH+X+Y; empty on a
 # 640x480 screen, where the screenshot is the picture.
 PLACE=""
-# Screenshots are of the whole screen (NAME-screen.png) and, for the waits
+# Screenshots are of the whole screen (NAME-screen.ppm, quicker to write at
+# 3840x2160 than a compressed one) and, for the waits
 # and checks of lib.sh, of the picture's place brought back to 640x480
 # (NAME.png): a nearest sample of each block, the colours unblended.
 shot() {
@@ -25,8 +26,8 @@ shot() {
     import -window root "$SHOTS_DIR/$1.png" || fail "cannot take the screenshot $1"
     return 0
   fi
-  import -window root "$SHOTS_DIR/$1-screen.png" || fail "cannot take the screenshot $1"
-  convert "$SHOTS_DIR/$1-screen.png" -crop "$PLACE" +repage -sample '640x480!' "$SHOTS_DIR/$1.png" ||
+  import -window root "$SHOTS_DIR/$1-screen.ppm" || fail "cannot take the screenshot $1"
+  convert "$SHOTS_DIR/$1-screen.ppm" -crop "$PLACE" +repage -sample '640x480!' "$SHOTS_DIR/$1.png" ||
     fail "cannot scale the screenshot $1 down"
 }
 
@@ -41,13 +42,13 @@ square_changed() {
   [ "$now" != "$first" ]
 }
 
-# Takes the whole screen as NAME-screen.png, once it has settled (two
+# Takes the whole screen as NAME-screen.ppm, once it has settled (two
 # shots alike in a row).
 settled_shot() {
   local name=$1 last="" now
   settled() {
-    import -window root "$SHOTS_DIR/$name-screen.png" || fail "cannot take the screenshot $name"
-    now=$(md5sum <"$SHOTS_DIR/$name-screen.png")
+    import -window root "$SHOTS_DIR/$name-screen.ppm" || fail "cannot take the screenshot $name"
+    now=$(md5sum <"$SHOTS_DIR/$name-screen.ppm")
     [ "$now" = "$last" ] && return 0
     last=$now
     return 1
@@ -55,7 +56,7 @@ settled_shot() {
   wait_until "the screen to settle for $name" settled
 }
 
-# Takes a still screen as NAME-screen.png without the pointer, which weston
+# Takes a still screen as NAME-screen.ppm without the pointer, which weston
 # draws into it: three settled shots with the pointer in three places far
 # apart, and of each pixel the value two of them share.
 shot_without_pointer() {
@@ -71,9 +72,9 @@ shot_without_pointer() {
     xdotool mousemove "$(($1 - 1))" "$(($2 - 1))" mousemove "$1" "$2"
     settled_shot "$name-$i"
   done
-  convert "$SHOTS_DIR/$name-1-screen.png" "$SHOTS_DIR/$name-2-screen.png" "$SHOTS_DIR/$name-3-screen.png" \
-    -evaluate-sequence median "$SHOTS_DIR/$name-screen.png" || fail "cannot put the shots of $name together"
-  rm -f "$SHOTS_DIR/$name"-[123]-screen.png
+  convert "$SHOTS_DIR/$name-1-screen.ppm" "$SHOTS_DIR/$name-2-screen.ppm" "$SHOTS_DIR/$name-3-screen.ppm" \
+    -evaluate-sequence median "$SHOTS_DIR/$name-screen.ppm" || fail "cannot put the shots of $name together"
+  rm -f "$SHOTS_DIR/$name"-[123]-screen.ppm
 }
 
 # Holds Down until both balls have left their start points, at the top
@@ -93,35 +94,34 @@ move_down_and_stop() {
   shot_without_pointer "$name"
 }
 
+# Stops the game, weston or openbox and the X server, keeping the
+# screenshots for the next screen.
 stop_all() {
+  local temporary=$SHOTS_TEMPORARY
   kill -9 "$GAME_PID" 2>/dev/null || true
   wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
+  GAME_PID="" SHOTS_TEMPORARY=""
   xvfb_stop
-  XVFB_PID="" WESTON_PID="" OPENBOX_PID="" WESTON_RUNTIME_DIR=""
+  XVFB_PID="" WESTON_PID="" OPENBOX_PID="" WESTON_RUNTIME_DIR="" SHOTS_TEMPORARY=$temporary
 }
 
-# One game on a screen of the size given: the title's screenshot
-# (title-SIZE-screen.png) and level 0 after the move (level0-SIZE-screen.png).
-# The click that leaves the title is in the screen's middle, on the game's
-# window however it is scaled.
+# One game on a screen of the size given (weston started again where it
+# crashes as the game starts, as lib.sh does): the title's screenshot
+# (title-SIZE-screen.ppm) and level 0 after the move (level0-SIZE-screen.ppm).
 play_on() {
   local size=$1 w=${1%x*} h=${1#*x}
   xvfb_start "${size}x24"
   PLACE=""
   [ "$size" = 640x480 ] || PLACE=$("$COMPARE" --place "$w" "$h")
-  if [ -n "$ON_WESTON" ]; then weston_start; else openbox_start; fi
-  game_start "$GAME_DIR"
-  wait_for_colour title 640x40+0+440 50,250,255 200
-  shot_without_pointer "title-$size"
-  xdotool mousemove "$((w / 2))" "$((h / 2))" click 1
-  wait_for_colour level0 40x20+600+460 200,30,240 800
+  [ -n "$ON_WESTON" ] || openbox_start
+  title_shot() { shot_without_pointer "title-$size"; }
+  ON_TITLE=title_shot start_in_level0 "$GAME_DIR"
   move_down_and_stop "level0-$size"
   stop_all
 }
 
 # Raw RGB of a screenshot, as the comparison reads it.
-rgb() { convert "$SHOTS_DIR/$1.png" -depth 8 "rgb:$SHOTS_DIR/$1.rgb" || fail "cannot read $1.png"; }
+rgb() { convert "$SHOTS_DIR/$1.ppm" -depth 8 "rgb:$SHOTS_DIR/$1.rgb" || fail "cannot read $1.ppm"; }
 
 play_on 640x480
 rgb title-640x480-screen
@@ -135,6 +135,7 @@ for size in 1920x1080 3840x2160; do
   # The level score counts down with time, and its line is left out.
   "$COMPARE" "${MODE[@]}" "$SHOTS_DIR/level0-640x480-screen.rgb" "$SHOTS_DIR/level0-$size-screen.rgb" \
     "${size%x*}" "${size#*x}" 120,25,400,50 || fail "$size: level 0 is not the 640x480 one scaled"
-  rm -f "$SHOTS_DIR"/*-"$size"-screen.rgb
+  # What passed is not kept: a 3840x2160 screen takes 25 MB.
+  rm -f "$SHOTS_DIR"/*-"$size"-screen.rgb "$SHOTS_DIR"/*-"$size"-screen.ppm
 done
 echo "ok${ON_WESTON:+ on Wayland}: the title and level 0 after a move on 1920x1080 and 3840x2160 are the 640x480 picture scaled${ON_WESTON:+ as near as the compositor scales} (screenshots in $SHOTS_DIR)"

@@ -266,9 +266,24 @@ weston_click_into_level0() {
   # The picture is weston's window showing the game's Wayland surface: the
   # game has no X window of its own.
   ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-  xdotool mousemove 300 200 mousemove 320 240 click 1
+  "$ON_TITLE"
+  screen_middle
+  xdotool mousemove $((MIDDLE_X - 20)) $((MIDDLE_Y - 40)) mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
   weston_wait_for_colour level0 40x20+600+460 200,30,240 800
 }
+
+# The middle of the X screen, where a click reaches the game's window
+# however it is scaled: MIDDLE_X and MIDDLE_Y (320 and 240 on a 640x480 one).
+MIDDLE_X="" MIDDLE_Y=""
+screen_middle() {
+  local size
+  size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
+  MIDDLE_X=$((${size%x*} / 2)) MIDDLE_Y=$((${size#*x} / 2))
+}
+
+# What start_in_level0 does once the title shows, before the click (a
+# function's name; nothing by default).
+ON_TITLE=:
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
 # set) and the game (game_start's arguments), and clicks through the title
@@ -305,6 +320,8 @@ start_in_level0() {
   game_start "$@"
   game_window >/dev/null
   wait_for_colour title 640x40+0+440 50,250,255 200
-  xdotool mousemove 320 240 click 1
+  "$ON_TITLE"
+  screen_middle
+  xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
   wait_for_colour level0 40x20+600+460 200,30,240 800
 }
