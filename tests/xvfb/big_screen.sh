@@ -56,12 +56,12 @@ settled_shot() {
   wait_until "the screen to settle for $name" settled
 }
 
-# Takes a still screen as NAME-screen.ppm without the pointer, which weston
-# draws into it: three settled shots with the pointer in three places far
-# apart, and of each pixel the value two of them share.
+# Takes a still screen without the pointer, which weston draws into it: as
+# three settled shots with the pointer in three places far apart
+# (NAME-1-screen.ppm to NAME-3-screen.ppm), which scaled_compare takes as one.
+# An X server leaves its pointer out: one shot there (NAME-screen.ppm).
 shot_without_pointer() {
   local name=$1 size w h i=0
-  # An X server leaves its pointer out of screenshots.
   [ -n "$ON_WESTON" ] || { settled_shot "$name"; return 0; }
   size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
   w=${size%x*} h=${size#*x}
@@ -72,9 +72,6 @@ shot_without_pointer() {
     xdotool mousemove "$(($1 - 1))" "$(($2 - 1))" mousemove "$1" "$2"
     settled_shot "$name-$i"
   done
-  convert "$SHOTS_DIR/$name-1-screen.ppm" "$SHOTS_DIR/$name-2-screen.ppm" "$SHOTS_DIR/$name-3-screen.ppm" \
-    -evaluate-sequence median "$SHOTS_DIR/$name-screen.ppm" || fail "cannot put the shots of $name together"
-  rm -f "$SHOTS_DIR/$name"-[123]-screen.ppm
 }
 
 # Holds Down until both balls have left their start points, at the top
@@ -120,22 +117,34 @@ play_on() {
   stop_all
 }
 
-# Raw RGB of a screenshot, as the comparison reads it.
-rgb() { convert "$SHOTS_DIR/$1.ppm" -depth 8 "rgb:$SHOTS_DIR/$1.rgb" || fail "cannot read $1.ppm"; }
+# Raw RGB of the screenshot NAME taken by shot_without_pointer, as the
+# comparison reads it; the files' names, for scaled_compare, in SCREEN.
+SCREEN=""
+rgb() {
+  local parts=() part
+  if [ -n "$ON_WESTON" ]; then parts=("$1-1" "$1-2" "$1-3"); else parts=("$1"); fi
+  SCREEN=""
+  for part in "${parts[@]}"; do
+    convert "$SHOTS_DIR/$part-screen.ppm" -depth 8 "rgb:$SHOTS_DIR/$part-screen.rgb" || fail "cannot read $part-screen.ppm"
+    SCREEN+=${SCREEN:+,}$SHOTS_DIR/$part-screen.rgb
+  done
+}
 
 play_on 640x480
-rgb title-640x480-screen
-rgb level0-640x480-screen
+rgb title-640x480
+TITLE_640=$SCREEN
+rgb level0-640x480
+LEVEL0_640=$SCREEN
 for size in 1920x1080 3840x2160; do
   play_on "$size"
-  rgb "title-$size-screen"
-  rgb "level0-$size-screen"
-  "$COMPARE" "${MODE[@]}" "$SHOTS_DIR/title-640x480-screen.rgb" "$SHOTS_DIR/title-$size-screen.rgb" \
-    "${size%x*}" "${size#*x}" || fail "$size: the title is not the 640x480 one scaled"
+  rgb "title-$size"
+  "$COMPARE" "${MODE[@]}" "$TITLE_640" "$SCREEN" "${size%x*}" "${size#*x}" ||
+    fail "$size: the title is not the 640x480 one scaled"
   # The level score counts down with time, and its line is left out.
-  "$COMPARE" "${MODE[@]}" "$SHOTS_DIR/level0-640x480-screen.rgb" "$SHOTS_DIR/level0-$size-screen.rgb" \
-    "${size%x*}" "${size#*x}" 120,25,400,50 || fail "$size: level 0 is not the 640x480 one scaled"
+  rgb "level0-$size"
+  "$COMPARE" "${MODE[@]}" "$LEVEL0_640" "$SCREEN" "${size%x*}" "${size#*x}" 120,25,400,50 ||
+    fail "$size: level 0 is not the 640x480 one scaled"
   # What passed is not kept: a 3840x2160 screen takes 25 MB.
-  rm -f "$SHOTS_DIR"/*-"$size"-screen.rgb "$SHOTS_DIR"/*-"$size"-screen.ppm
+  rm -f "$SHOTS_DIR"/*-"$size"*-screen.rgb "$SHOTS_DIR"/*-"$size"*-screen.ppm
 done
 echo "ok${ON_WESTON:+ on Wayland}: the title and level 0 after a move on 1920x1080 and 3840x2160 are the 640x480 picture scaled${ON_WESTON:+ as near as the compositor scales} (screenshots in $SHOTS_DIR)"

@@ -9,6 +9,9 @@
 // lie within those of the picture pixels around the one under its centre,
 // and within 3 pixels of the place's edge a pixel may be black too; only
 // pixels more than 3 away from the place must be black.
+// Either file may be three screenshots with commas between, taken with the
+// compositor's pointer in three places: of each pixel, the value two of them
+// share.
 // Prints what differs and exits 1 when anything does.
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +26,31 @@
 
 namespace {
 
-std::vector<unsigned char> read_all(const char* name)
+std::vector<unsigned char> read_all(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One screenshot, or three made one where they are given with commas
+// between; empty when they differ in size.
+std::vector<unsigned char> read_screen(const std::string& names)
+{
+    const std::string::size_type first = names.find(','), second = names.find(',', first + 1);
+    if (first == std::string::npos)
+        return read_all(names);
+    const std::vector<unsigned char> a = read_all(names.substr(0, first)),
+                                     b = read_all(names.substr(first + 1, second - first - 1)),
+                                     c = read_all(names.substr(second + 1));
+    if (a.size() != b.size() || a.size() != c.size() || a.size() % 3 != 0)
+        return {};
+    std::vector<unsigned char> shared(a.size());
+    for (std::size_t i = 0; i < a.size(); i += 3) {
+        const bool ab = std::memcmp(&a[i], &b[i], 3) == 0, ac = std::memcmp(&a[i], &c[i], 3) == 0;
+        const unsigned char* pick = ab || ac ? &a[i] : &b[i];
+        std::memcpy(&shared[i], pick, 3);
+    }
+    return shared;
 }
 
 }  // namespace
@@ -47,7 +71,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: scaled_compare [--near] picture.rgb screen.rgb W H [x,y,w,h]\n");
         return 2;
     }
-    const std::vector<unsigned char> picture = read_all(argv[1]), screen = read_all(argv[2]);
+    const std::vector<unsigned char> picture = read_screen(argv[1]), screen = read_screen(argv[2]);
     const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
     std::vector<pixel_rect> out;
     for (int i = 5; i < argc; ++i) {
@@ -81,7 +105,8 @@ int main(int argc, char** argv)
                              y >= place.y + place.h + margin;
             bool ok = true;
             if (inside) {
-                const int px = source_of(x - place.x, place.w, WIDTH), py = source_of(y - place.y, place.h, HEIGHT);
+                const int px = source_of(x - place.x, place.w, WIDTH),
+                          py = source_of(y - place.y, place.h, HEIGHT);
                 if (left_out_at(px, py)) {
                     ++left_out;
                     continue;
@@ -107,12 +132,12 @@ int main(int argc, char** argv)
                 ok = got[0] == 0 && got[1] == 0 && got[2] == 0;
             }
             if (!ok && wrong++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got[0]) + "," +
-                        std::to_string(got[1]) + "," + std::to_string(got[2]);
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got[0]) +
+                        "," + std::to_string(got[1]) + "," + std::to_string(got[2]);
         }
     if (wrong > 0) {
-        std::printf("%ld of %dx%d pixels differ from the picture scaled into %dx%d+%d+%d%s; the first: %s\n", wrong,
-                    w, h, place.w, place.h, place.x, place.y, near ? " (near)" : "", first.c_str());
+        std::printf("%ld of %dx%d pixels differ from the picture scaled into %dx%d+%d+%d%s; the first: %s\n",
+                    wrong, w, h, place.w, place.h, place.x, place.y, near ? " (near)" : "", first.c_str());
         return 1;
     }
     std::printf("the %dx%d screen shows the picture scaled into %dx%d+%d+%d%s (%ld pixels left out)\n", w, h,
