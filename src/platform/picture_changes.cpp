@@ -21,6 +21,9 @@ void picture_changes::forget() { known_ = false; }
 const std::vector<pixel_rect>& picture_changes::since_last(const std::uint32_t* picture, int pitch)
 {
     parts_.clear();
+    // The copy is made at the first frame, so that a game that never scales
+    // never holds one.
+    last_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_));
     const std::size_t row_bytes = static_cast<std::size_t>(w_) * sizeof(std::uint32_t);
     for (int y = 0; y < h_; ++y) {
         const std::uint32_t* now = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const char*>(picture) +
