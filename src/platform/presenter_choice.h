@@ -11,8 +11,8 @@ enum class presenter {
     // renderer draws straight into the window, and no OpenGL is loaded.
     software_renderer,
     // X11 without a GPU on a larger screen: the software renderer's window,
-    // into which the game scales the picture itself and updates only its
-    // rectangle.
+    // into which the game scales the parts of the picture that changed and
+    // hands only those to the X server.
     game_scales,
     // Wayland without a GPU on a larger screen: a window of the picture's
     // size, which the compositor scales to the screen.
