@@ -1,4 +1,4 @@
-// What the game asks of SDL beyond its calls: how it scales and presents the picture, which display it takes, whether it looks for a session bus, and which events it queues.
+// What the game asks of SDL beyond its calls: nearest scaling, no decorations on Wayland, X11 where it is offered, whether it looks for a session bus, and which events it queues.
 #pragma once
 
 // Before SDL_Init: nearest-pixel scaling, no window decorations on Wayland,
@@ -10,10 +10,6 @@ void ask_sdl_before_it_starts();
 // Whether the user named SDL's video driver (SDL_VIDEODRIVER), rather than
 // leaving the choice to SDL and the game.
 bool user_named_video_driver();
-
-// Just before SDL_SetVideoMode: on X11, SDL's software renderer rather than
-// OpenGL, unless the user chose how SDL presents the picture.
-void present_without_opengl_on_x11();
 
 // Once the screen is set (setting the video mode resets what is queued):
 // only key presses and releases, left presses and the quit request.
