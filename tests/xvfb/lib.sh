@@ -180,6 +180,18 @@ wait_for_colour() {
 # ball picture's column 10 (GAME_DIR/ball.bmp, its key colour aside) at some
 # row; to -1 and -1 when it shows at none. In level 0 ball 1 runs down the
 # left edge (x 0) and ball 2 down the right one (x 620).
+#
+# A game that cannot share memory with the X server (one under an emulator:
+# see xvfb_start) sends each picture as several requests of whole rows, as
+# Xlib cuts an image into pieces of at most 256 KB; a screenshot taken
+# between two shows the rows above the seam from one frame and those below
+# it from the frame before. A moving ball cut by the seam then shows whole in
+# neither: it stands where the longest run of its column's rows, from its top
+# down or from its bottom up, shows, when that run is at least a third of the
+# column. A ball that moved a step between the two frames leaves more than
+# that on one side of the seam, and nowhere else in the ball do two rows of
+# the column show one under the other. A whole ball anywhere in the range
+# comes first.
 BALL_X="" BALL_Y=""
 ball_at() {
   local picture=$SHOTS_DIR/ball_column pixels
@@ -192,15 +204,18 @@ ball_at() {
     awk -v from="$2" -v to="$3" '
       NR == FNR { ball[NR - 1] = $1; n = NR; next }
       { shot[$1 + from, $2] = $3 }
+      function shows(i) { return ball[i] == "#00FFFF" || ball[i] == shot[x, y + i] }
       END {
+        longest = 0
         for (x = from; x <= to; x += 5)
           for (y = 0; y + n <= 480; y++) {
-            ok = 1
-            for (i = 0; i < n; i++)
-              if (ball[i] != "#00FFFF" && ball[i] != shot[x, y + i]) { ok = 0; break }
-            if (ok) { print x, y; exit }
+            for (top = 0; top < n && shows(top); top++);
+            if (top == n) { print x, y; exit }
+            for (bottom = 0; bottom < n && shows(n - 1 - bottom); bottom++);
+            run = top > bottom ? top : bottom
+            if (run > longest) { longest = run; cut = x " " y }
           }
-        print -1, -1
+        print (3 * longest >= n ? cut : "-1 -1")
       }' "$picture" -)
 }
 
