@@ -85,6 +85,7 @@ struct state {
     options opts;
     std::map<int, std::deque<SDL_Event>> script;
     std::function<void(int, SDL_Surface*)> observer;
+    std::function<void(Uint32)> delay_observer;
     int flips = 0;
     Uint32 clock = 0;
     std::vector<Uint32> delays;
@@ -134,6 +135,8 @@ SDL_Event quit_request()
 }
 
 void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
+void on_delay(std::function<void(Uint32)> observer) { current().delay_observer = std::move(observer); }
+void note(const std::string& line) { current().calls.push_back(line); }
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
@@ -233,6 +236,8 @@ Uint32 __wrap_SDL_GetTicks(void) { return current().clock; }
 
 void __wrap_SDL_Delay(Uint32 ms)
 {
+    if (current().delay_observer)
+        current().delay_observer(ms);
     current().delays.push_back(ms);
     current().clock += ms;
 }
@@ -263,6 +268,13 @@ void __wrap_SDL_Quit(void)
 {
     log_call("SDL_Quit");
     __real_SDL_Quit();
+    if (current().opts.calls_to_stderr_at_quit) {
+        std::string line = "harness: calls:";
+        for (const std::string& call : current().calls)
+            line += " " + call + ";";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
 }
 
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
