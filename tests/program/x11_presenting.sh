@@ -21,12 +21,6 @@ start_with() {
   OPENGL=$(opengl_libraries)
 }
 
-stop_game() {
-  kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
-}
-
 xvfb_start
 
 # As the game sets itself up: no OpenGL, and the picture whole and in place
@@ -36,14 +30,14 @@ start_with
 xdotool mousemove 320 240 click 1
 wait_for_colour level0 40x20+600+460 200,30,240 800
 [ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
-stop_game
+game_kill
 
 # X11 chosen by name is X11 all the same, and so is X11 without sound, where
 # SDL's start-up fails for its audio and leaves video to be brought up later.
 for words in SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no_such_driver; do
   start_with "$words"
   [ -z "$OPENGL" ] || fail "OpenGL loaded with $words: $OPENGL"
-  stop_game
+  game_kill
 done
 
 # A choice of the user's stands, each of the two on its own: either alone
@@ -51,6 +45,6 @@ done
 for choice in SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1; do
   start_with "$choice"
   case " $OPENGL " in *" libGL.so"*) ;; *) fail "$choice: the user's choice was overridden (OpenGL libraries: ${OPENGL:-none})" ;; esac
-  stop_game
+  game_kill
 done
 echo "ok: no OpenGL on X11 by default, with X11 chosen, nor without sound; the user's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION stand (screenshots in $SHOTS_DIR)"

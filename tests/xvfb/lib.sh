@@ -9,7 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 XVFB_PID=""
 WESTON_PID=""
 WESTON_RUNTIME_DIR=""
+# The game's process (its emulator's in a cross build), and the one that
+# started it and waits for it (see game_start).
 GAME_PID=""
+GAME_WATCHER_PID=""
 # Set before start_in_level0 to play on Wayland under weston.
 ON_WESTON=""
 # What the game's environment adds to choose its display (set by weston_start).
@@ -24,7 +27,7 @@ SHOTS_DIR=${SHOTS_DIR:-}
 SHOTS_TEMPORARY=""
 
 xvfb_stop() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  game_kill
   # Weston first, so that it does not see its X server go away under it.
   [ -n "$WESTON_PID" ] && { kill "$WESTON_PID" && wait "$WESTON_PID"; } 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -105,18 +108,57 @@ weston_start() {
 # Starts the game in a folder ($1), as ./orbiduo there unless a command
 # follows, with the sound driver GAME_AUDIO, on the real X display or, after
 # weston_start, on weston. Its stderr goes to $SHOTS_DIR/game.err.
+#
+# The game is the child of a small perl program (perl is part of every Debian
+# system) that writes the game's process id to $SHOTS_DIR/game.pid and, once
+# it has ended, how, "exit N" or "signal N", to $SHOTS_DIR/game.ended: a
+# shell's wait cannot tell a program killed by signal N from one that exited
+# with 128 + N. It gives the game SIGINT and SIGQUIT at their default
+# actions, as a terminal or a desktop does, where a script's background job
+# has them ignored.
+GAME_WATCHER='
+  $SIG{INT} = $SIG{QUIT} = "DEFAULT";
+  my ($pid_file, $ended_file, @command) = @ARGV;
+  sub put {
+    my ($file, $text) = @_;
+    my $out;
+    open($out, ">", "$file.new") && print($out "$text\n") && close($out) && rename("$file.new", $file)
+      or die "cannot write $file: $!\n";
+  }
+  my $pid = fork() // die "cannot start the game: $!\n";
+  if ($pid == 0) { exec { $command[0] } @command; die "cannot run $command[0]: $!\n" }
+  put($pid_file, $pid);
+  waitpid($pid, 0);
+  put($ended_file, ($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8));
+'
 game_start() {
   local dir=$1
   shift
   [ $# -gt 0 ] || set -- "${EMULATOR[@]}" ./orbiduo
   shots_dir >/dev/null
-  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER="$GAME_AUDIO" "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
-  GAME_PID=$!
+  rm -f "$SHOTS_DIR/game.pid" "$SHOTS_DIR/game.ended"
+  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER="$GAME_AUDIO" "${GAME_ENV[@]}" \
+    perl -e "$GAME_WATCHER" "$SHOTS_DIR/game.pid" "$SHOTS_DIR/game.ended" "$@" 2>"$SHOTS_DIR/game.err") &
+  GAME_WATCHER_PID=$!
+  game_started() {
+    [ -s "$SHOTS_DIR/game.pid" ] || { still_running "$GAME_WATCHER_PID" "the game's start" "$SHOTS_DIR/game.err"; return 1; }
+  }
+  wait_until "the game to start" game_started
+  GAME_PID=$(cat "$SHOTS_DIR/game.pid")
 }
 
-# Fails when the game has exited, showing its stderr.
+# Fails when the game has ended, saying how and showing its stderr.
 game_running() {
-  [ -z "$GAME_PID" ] || still_running "$GAME_PID" "the game" "$SHOTS_DIR/game.err"
+  [ -n "$GAME_PID" ] && [ -e "$SHOTS_DIR/game.ended" ] || return 0
+  fail "the game ended ($(cat "$SHOTS_DIR/game.ended")); its output: $(tail -n 5 "$SHOTS_DIR/game.err" 2>/dev/null)"
+}
+
+# Ends the game at once, if it runs, and waits for its watcher.
+game_kill() {
+  [ -z "$GAME_PID" ] || kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -z "$GAME_WATCHER_PID" ] || wait "$GAME_WATCHER_PID" 2>/dev/null || true
+  GAME_PID="" GAME_WATCHER_PID=""
+  return 0
 }
 
 # The game's window id, once it has one.
@@ -130,16 +172,24 @@ game_window() {
   echo "$w"
 }
 
-# Waits for the game to end and checks its status ($1). A sanitizer build on a
-# busy machine can take many seconds to shut down.
-game_expect_exit() {
-  local want=$1 status=0
-  game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
-  wait_until "the game to exit" game_gone
-  wait "$GAME_PID" || status=$?
-  GAME_PID=""
-  [ "$status" -eq "$want" ] || fail "the game exited with $status, not $want"
+# Waits for the game to end and checks how: "exit N" or "signal N" (see
+# game_start). A sanitizer build on a busy machine can take many seconds to
+# shut down.
+game_expect_end() {
+  local want=$1 how
+  game_ended() { [ -s "$SHOTS_DIR/game.ended" ]; }
+  wait_until "the game to end" game_ended
+  how=$(cat "$SHOTS_DIR/game.ended")
+  wait "$GAME_WATCHER_PID" 2>/dev/null || true
+  GAME_PID="" GAME_WATCHER_PID=""
+  [ "$how" = "$want" ] || fail "the game ended by $how, not $want"
 }
+
+# The game exits with the status $1.
+game_expect_exit() { game_expect_end "exit $1"; }
+
+# The game is killed by the signal named $1 (TERM, INT...).
+game_expect_signal() { game_expect_end "signal $(kill -l "$1")"; }
 
 shot() {
   shots_dir >/dev/null
@@ -290,9 +340,7 @@ start_in_level0() {
       echo "weston crashed before level 0 showed (status $WESTON_STATUS, attempt $attempt of 6):" \
         "$(grep -a -m 1 -i 'assert' "$SHOTS_DIR/weston.log" || echo 'no assertion in its log')" >&2
       mv "$SHOTS_DIR/weston.log" "$SHOTS_DIR/weston-crash-$attempt.log"
-      kill -9 "$GAME_PID" 2>/dev/null || true
-      wait "$GAME_PID" 2>/dev/null || true
-      GAME_PID=""
+      game_kill
       rm -rf "$WESTON_RUNTIME_DIR"
       WESTON_RUNTIME_DIR=""
     done
