@@ -117,6 +117,12 @@ void reset(const options& opts)
 {
     current() = state();
     current().opts = opts;
+    // Room made at once for a flip and a delay a pass, and what comes
+    // between: the logs then take no more memory as the game runs, and a test
+    // that watches the game's memory sees the game's alone.
+    const std::size_t room = static_cast<std::size_t>(opts.max_flips) + 1024;
+    current().calls.reserve(room);
+    current().delays.reserve(room);
 }
 
 void queue(int pass, const SDL_Event& event) { current().script[pass].push_back(event); }
