@@ -189,10 +189,10 @@ std::string case_name(const ::testing::TestParamInfo<soak_case>& info)
     return name;
 }
 
-// The ordinary data files first, then each row of the bad-data table.
-std::vector<soak_case> soak_cases()
+// Each row of the bad-data table.
+std::vector<soak_case> spoiled_cases()
 {
-    std::vector<soak_case> cases = {{nullptr, spoil::missing}};
+    std::vector<soak_case> cases;
     for (const auto& row : spoiled_files())
         cases.push_back({row.first, row.second});
     return cases;
@@ -264,6 +264,7 @@ TEST_P(MemorySoak, TheGamesMemoryDoesNotKeepGrowingOnAnyScreen)
     std::printf("the mixer mixed %ld times\n", mixes.load());
 }
 
-INSTANTIATE_TEST_SUITE_P(Soak, MemorySoak, ::testing::ValuesIn(soak_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(Ordinary, MemorySoak, ::testing::Values(soak_case{nullptr, spoil::missing}), case_name);
+INSTANTIATE_TEST_SUITE_P(Spoiled, MemorySoak, ::testing::ValuesIn(spoiled_cases()), case_name);
 
 }  // namespace
