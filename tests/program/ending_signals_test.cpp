@@ -114,7 +114,7 @@ void play_until_signal(const ending_case& c, const winning_script& script)
         });
     } else {
         const int at = c.when == moment::title ? 0 : c.when == moment::play ? 2 : 4;
-        harness::on_flip([&](int flip, SDL_Surface*) {
+        harness::on_flip([at, &raise_it](int flip, SDL_Surface*) {
             if (flip == at)
                 raise_it();
         });
