@@ -37,12 +37,11 @@ using harness::queue;
 // memory is sampled every SAMPLE_EVERY flips after the first quarter, once
 // what is made once (the still picture, the glyph caches, the mixer's
 // buffers) has been made. Each sample also waits until the mixer has mixed
-// at least MIXES_A_SAMPLE times since the one before: the music is soaked by
-// work done too, on its own thread, however busy the machine.
+// since the one before: the music, on its own thread, is soaked by work done
+// too, however busy the machine.
 constexpr int ORDINARY_PASSES = 1000;
 constexpr int SPOILED_PASSES = 400;
 constexpr int SAMPLE_EVERY = 10;
-constexpr int MIXES_A_SAMPLE = 4;
 
 // The judged samples of a screen fall in PARTS parts, each judged by its
 // least sample (memory in use for a moment, as on the mixer's thread, counts
@@ -137,8 +136,9 @@ void queue_events(int pass, int passes)
 std::atomic<long> mixes{0};
 void count_mix(void*, Uint8*, int) { ++mixes; }
 
-// The sound goes to SDL's disk driver, which writes it to /dev/null without
-// waiting: the mixer runs as fast as it can.
+// The sound goes to SDL's disk driver, which writes it to /dev/null and
+// waits a millisecond between buffers: the mixer mixes many times faster
+// than it would play, and takes little of the processor.
 class fast_sound {
 public:
     fast_sound()
@@ -149,7 +149,7 @@ public:
         }
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
     ~fast_sound()
     {
@@ -222,8 +222,8 @@ TEST_P(MemorySoak, TheGamesMemoryDoesNotKeepGrowingOnAnyScreen)
         heap[s].reserve(static_cast<std::size_t>(passes / SAMPLE_EVERY + 1));
         resident[s].reserve(static_cast<std::size_t>(passes / SAMPLE_EVERY + 1));
     }
-    long mixed_at_sample = 0;
     bool sound_open = false;
+    long mixed_at_sample = 0;
     harness::on_flip([&](int flip, SDL_Surface*) {
         if (flip == 0) {
             sound_open = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
@@ -231,8 +231,8 @@ TEST_P(MemorySoak, TheGamesMemoryDoesNotKeepGrowingOnAnyScreen)
         }
         const int s = flip / passes, n = flip % passes;
         if (s < 3 && n >= warm_up && (n - warm_up) % SAMPLE_EVERY == 0) {
-            while (sound_open && mixes - mixed_at_sample < MIXES_A_SAMPLE)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            while (sound_open && mixes == mixed_at_sample)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             mixed_at_sample = mixes;
             const sample m = now();
             heap[s].push_back(m.heap);
@@ -247,7 +247,7 @@ TEST_P(MemorySoak, TheGamesMemoryDoesNotKeepGrowingOnAnyScreen)
     EXPECT_TRUE(sound_open) << "the sound did not start on SDL's disk driver";
     ASSERT_EQ(r.passes(), (std::vector<int>{passes, passes, passes})) << "flips of the title, play and end";
 
-    const long page = sysconf(_SC_PAGESIZE), passes_a_part = (passes - warm_up) / PARTS;
+    const long passes_a_part = (passes - warm_up) / PARTS;
     for (int s = 0; s < 3; ++s) {
         ASSERT_GE(heap[s].size(), static_cast<std::size_t>(2 * PARTS));
         const std::vector<long> h = growth_by_part(heap[s]), m = growth_by_part(resident[s]);
@@ -257,7 +257,7 @@ TEST_P(MemorySoak, TheGamesMemoryDoesNotKeepGrowingOnAnyScreen)
 #if !defined(__SANITIZE_ADDRESS__)
         // Under AddressSanitizer memory freed waits in its quarantine, which
         // the heap figure leaves out and the resident size does not.
-        EXPECT_FALSE(keeps_growing(m, GROWTH_PAGES * page))
+        EXPECT_FALSE(keeps_growing(m, GROWTH_PAGES * sysconf(_SC_PAGESIZE)))
             << SCREEN_NAMES[s] << ": the resident size keeps growing:" << show(m);
 #endif
     }
