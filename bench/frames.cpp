@@ -60,8 +60,21 @@ void frame(Draw draw, bool flip)
 
 void play_frame() { frame(draw_play_screen, true); }
 void play_frame_unflipped() { frame(draw_play_screen, false); }
-void play_frame_piece_by_piece() { frame(draw_play_screen_piece_by_piece, true); }
-void play_frame_unflipped_piece_by_piece() { frame(draw_play_screen_piece_by_piece, false); }
+
+namespace {
+
+// The frame as it was drawn before its still part was composed once a level.
+void draw_piece_by_piece(play_state& play, const fonts_and_colors& look)
+{
+    compose_still_pictures(false);
+    draw_play_screen(play, look);
+    compose_still_pictures(true);
+}
+
+}  // namespace
+
+void play_frame_piece_by_piece() { frame(draw_piece_by_piece, true); }
+void play_frame_unflipped_piece_by_piece() { frame(draw_piece_by_piece, false); }
 
 void title_pass()
 {

@@ -65,9 +65,9 @@ int SDLCALL keep_left_presses(const SDL_Event* event)
 void ask_sdl_before_it_starts()
 {
     // sdl12-compat scales the 640x480 picture to the screen. Without a GPU its
-    // default smooth scaling costs more than the rest of a frame together
-    // (about 5 ms a flip against 2), and on a screen larger than the picture it
-    // blurs the hard-edged text and artwork. A method the user chose stands.
+    // default smooth scaling costs more than the rest of a frame together,
+    // and on a screen larger than the picture it blurs the hard-edged text and
+    // artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     // On Wayland a full-screen game needs no window decorations: SDL's own,
     // through libdecor, drew its frame's shadow into the picture, 12 pixels up

@@ -68,15 +68,7 @@ void draw_moving_part(play_state& play, const fonts_and_colors& look)
 
 void draw_play_screen(play_state& play, const fonts_and_colors& look)
 {
-    const int level = still_level(play);
-    if (!copy_still_picture(level))
-        draw_still_part(screen, level);
-    draw_moving_part(play, look);
-}
-
-void draw_play_screen_piece_by_piece(play_state& play, const fonts_and_colors& look)
-{
-    draw_still_part(screen, still_level(play));
+    draw_still_part(still_level(play));
     draw_moving_part(play, look);
 }
 

@@ -87,14 +87,15 @@ SDL_Surface* compose(int level)
     return picture;
 }
 
-}  // namespace
-
-void draw_still_part(SDL_Surface* dest, int level)
+void draw_piece_by_piece(SDL_Surface* dest, int level)
 {
     apply_surface(0, 0, bg, dest, nullptr);
     draw_walls_and_finish(dest, level);
 }
 
+// Copies the level's composed picture onto the screen, composing it first
+// when the level, an image or the screen's format has changed. False, having
+// drawn nothing, where no picture can stand in.
 bool copy_still_picture(int level)
 {
     const bool current = still.tried && still.level == level && still.bg == bg && still.wall_text == wall_text &&
@@ -117,8 +118,20 @@ bool copy_still_picture(int level)
     return false;
 }
 
+}  // namespace
+
+void draw_still_part(int level)
+{
+    if (still.switched_off || !copy_still_picture(level))
+        draw_piece_by_piece(screen, level);
+}
+
+void compose_still_pictures(bool on) { still.switched_off = !on; }
+
 void free_still_picture()
 {
     SDL_FreeSurface(still.picture);
+    const bool switched_off = still.switched_off;
     still = composed_still();
+    still.switched_off = switched_off;
 }

@@ -200,13 +200,12 @@ double processor_seconds();
 
 // A hang inside a library call makes no flips, so the harness cannot catch
 // it. The work of a case (making its spoiled files, the game's start-up, its
-// frames and shutdown) costs at most CASE_WORK_S of processor time: a spoiled
-// file 1 s under the sanitizers, the minute of play with an arrow held 7 s. A
-// case that has used CASE_CPU_LIMIT_S of it is spinning, and one still at it
-// after CASE_WALL_LIMIT_S without that is blocked. Either way it ends with a
-// message that says how long it had taken. Processor time is what load does
-// not stretch; the wall clock only backs it up, close to ctest's own limit of
-// 300 s.
+// frames and shutdown) costs at most CASE_WORK_S of processor time, the
+// minute of play with an arrow held under the sanitizers the most. A case
+// that has used CASE_CPU_LIMIT_S of it is spinning, and one still at it after
+// CASE_WALL_LIMIT_S without that is blocked. Either way it ends with a message
+// that says how long it had taken. Processor time is what load does not
+// stretch; the wall clock only backs it up, close to ctest's own limit.
 // Under an emulator, the build gives the factor by which the game runs slower
 // (ORBIDUO_TIME_SCALE), and every figure here stretches by it.
 #ifndef ORBIDUO_TIME_SCALE

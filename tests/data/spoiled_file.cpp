@@ -171,8 +171,8 @@ bytes jpeg_segment(unsigned char marker, const bytes& body)
 
 // A grey square progressive JPEG whose first scan of the pixels' mean values
 // is followed by scans that refine them by a bit, again and again, each cut
-// short after a byte. The decoder still goes over every block in each scan:
-// 100000 of them at 2048x2048, in 1.1 MB, take about 50 s.
+// short after a byte. The decoder still goes over every block in each scan,
+// so a small file can cost minutes of decoding.
 bytes jpeg_of_scans(int scans, unsigned side)
 {
     bytes b = {0xFF, 0xD8};

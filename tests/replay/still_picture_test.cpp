@@ -16,14 +16,15 @@
 #include "harness.h"
 #include "image_files.h"
 #include "screens/screens.h"
+#include "screens/still_picture.h"
 #include "shared/globals.h"
 #include "winning_script.h"
 
 // The link redirects the entry function's call of draw_play_screen here, and
 // the game's own SDL_CreateRGBSurface calls, made only to compose.
 extern "C" {
-void __real__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look);
-void __wrap__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look);
+void __real_draw_play_screen(play_state& play, const fonts_and_colors& look);
+void __wrap_draw_play_screen(play_state& play, const fonts_and_colors& look);
 SDL_Surface* __real_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
                                          Uint32 a);
 SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
@@ -97,18 +98,20 @@ SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, 
     return __real_SDL_CreateRGBSurface(flags, w, h, depth, r, g, b, a);
 }
 
-void __wrap__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look)
+void __wrap_draw_play_screen(play_state& play, const fonts_and_colors& look)
 {
     if (shadow == nullptr)
         shadow = raw_copy(screen);
     SDL_Surface* const game_screen = screen;
     screen = shadow;
-    draw_play_screen_piece_by_piece(play, look);
+    compose_still_pictures(false);
+    __real_draw_play_screen(play, look);
+    compose_still_pictures(true);
     screen = game_screen;
 
     surfaces_made_in_frame = 0;
     drawing_a_frame = true;
-    __real__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play, look);
+    __real_draw_play_screen(play, look);
     drawing_a_frame = false;
 
     const int frame = seen.frames++;
