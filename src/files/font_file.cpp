@@ -1,8 +1,15 @@
 // Opening a font file: read whole, opened at the size the game draws it, and refused when drawing with it would cost too much.
 #include "files/font_file.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "files/data_file.h"
@@ -23,10 +30,12 @@ std::string packed_fault(SDL_RWops* bytes)
         (head[3] != 'F' && head[3] != '2'))
         return "";
     const Uint32 unpacked = be32(head + 16);
-    if (unpacked <= static_cast<Uint32>(FONT_FILE_LIMIT_MB) << 20)
+    const bool woff2 = head[3] == '2';
+    const Uint32 limit = static_cast<Uint32>(woff2 ? WOFF2_UNPACKED_LIMIT_MB : FONT_FILE_LIMIT_MB) << 20;
+    if (unpacked <= limit)
         return "";
     return "it unpacks to " + std::to_string((unpacked + (1u << 20) - 1) >> 20) + " MB, more than the " +
-           std::to_string(FONT_FILE_LIMIT_MB) + " MB the game reads";
+           std::to_string(limit >> 20) + (woff2 ? " MB FreeType unpacks a WOFF2 font to" : " MB the game reads");
 }
 
 // A letter as a warning names it.
@@ -84,6 +93,89 @@ bool draws_something(TTF_Font* font)
     return inked;
 }
 
+
+// The child's status when FreeType made it fault, which its own handler turns
+// into an exit: a sanitizer or a fuzzer in the process would otherwise
+// report the fault as the game's.
+constexpr int FAULTED = 71;
+
+extern "C" void on_fault(int) { _exit(FAULTED); }
+
+// Sets up the child that loads the glyphs: its processor time bounded, and a
+// fault (a stack that FreeType's recursion overflowed) ending it at once.
+void bound_the_child()
+{
+    const rlimit cpu = {FONT_LOAD_CPU_LIMIT_S, FONT_LOAD_CPU_LIMIT_S};
+    setrlimit(RLIMIT_CPU, &cpu);
+    const rlimit no_core = {0, 0};  // nothing written into the game's folder
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(SIGXCPU, SIG_DFL);
+    static char fault_stack[64 * 1024];
+    stack_t alternate = {};
+    alternate.ss_sp = fault_stack;
+    alternate.ss_size = sizeof fault_stack;
+    sigaltstack(&alternate, nullptr);
+    struct sigaction fault = {};
+    fault.sa_handler = on_fault;
+    fault.sa_flags = SA_ONSTACK;
+    for (int s : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        sigaction(s, &fault, nullptr);
+}
+
+// What checking the font's glyphs found: drawing_fault, or that they draw
+// nothing. FreeType bounds neither how deep a TrueType glyph's components
+// nest (before 2.14; a deep chain overflows the stack) nor how much work a
+// CFF or Type 1 glyph's subroutines make (calls within the nesting limit may
+// each call again), and takes no limit from an application: the glyphs are
+// loaded first in a child process, bounded in processor time, whose verdict
+// comes back through a pipe. A child that FreeType kept busy past the bound,
+// or made fault, leaves the font refused; the game then loads no glyph of it.
+std::string checked_in_a_child(TTF_Font* font, int points)
+{
+    const std::string at = "at " + std::to_string(points) + " points ";
+    int ends[2];
+    if (pipe(ends) != 0)
+        return std::string("its glyphs cannot be checked: ") + std::strerror(errno);
+    const pid_t child = fork();
+    if (child < 0) {
+        const int why = errno;
+        close(ends[0]);
+        close(ends[1]);
+        return std::string("its glyphs cannot be checked: ") + std::strerror(why);
+    }
+    if (child == 0) {
+        close(ends[0]);
+        bound_the_child();
+        std::string fault = drawing_fault(font, points);
+        if (fault.empty() && !draws_something(font))
+            fault = "its glyphs draw nothing";
+        const std::string verdict = fault.empty() ? std::string("ok") : fault;
+        (void)!write(ends[1], verdict.data(), verdict.size());
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string verdict;
+    char piece[512];
+    for (;;) {
+        const ssize_t n = read(ends[0], piece, sizeof piece);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        verdict.append(piece, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !verdict.empty())
+        return verdict == "ok" ? "" : verdict;
+    if (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGKILL))
+        return at + "loading its glyphs keeps FreeType busy for more than the " +
+               std::to_string(FONT_LOAD_CPU_LIMIT_S) + " s of processor time the game gives a font";
+    return at + "FreeType fails while loading its glyphs";
+}
+
 }  // namespace
 
 TTF_Font* open_font_warned(const char* filename, int points)
@@ -104,9 +196,7 @@ TTF_Font* open_font_warned(const char* filename, int points)
         warn_cannot_load(filename, TTF_GetError());
         return nullptr;
     }
-    std::string fault = drawing_fault(font, points);
-    if (fault.empty() && !draws_something(font))
-        fault = "its glyphs draw nothing";
+    const std::string fault = checked_in_a_child(font, points);
     if (!fault.empty()) {
         warn_cannot_load(filename, fault.c_str());
         TTF_CloseFont(font);

@@ -9,6 +9,9 @@
 #include "bad_data_run.h"
 #include "spoiled_file.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "files/font_file.h"
 #include "files/music.h"
 #include "files/picture_file.h"
@@ -24,6 +27,7 @@ struct bad_case {
     spoil how;
     bool loads;          // the library still takes the file
     const char* reason;  // part of the warning line when it does not
+    bool grey_ball = false;  // a ball.bmp that loads is a grey square, not the good ball
 };
 
 void PrintTo(const bad_case& c, std::ostream* out) { *out << c.file << " " << name_of(c.how); }
@@ -57,6 +61,13 @@ std::vector<bad_case> bad_cases()
         "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
     static const std::string too_much_work =
         "million pixels, more than the " + std::to_string(JPEG_WORK_LIMIT / 1000000) + " million the game takes)";
+    static const std::string font_busy = "loading its glyphs keeps FreeType busy for more than the " +
+                                         std::to_string(FONT_LOAD_CPU_LIMIT_S) + " s of processor time";
+#if FREETYPE_MAJOR == 2 && FREETYPE_MINOR < 14
+    const char* const chain_reason = "FreeType fails while loading its glyphs";
+#else
+    const char* const chain_reason = "its glyphs draw nothing";  // FreeType refuses each glyph itself
+#endif
     std::vector<bad_case> cases = {
         {"ball.bmp", spoil::missing, false, missing},
         {"ball.bmp", spoil::empty, false, "it is empty"},
@@ -106,6 +117,21 @@ std::vector<bad_case> bad_cases()
         // 640x480 is kept.
         {"ball.bmp", spoil::bmp_photo_with_the_ball, true, ""},
         {"ball.bmp", spoil::bmp_past_the_byte_limit, false, bmp_too_long.c_str()},
+        // The decoder draws every run until the end code: what the codes
+        // draw is bounded by the picture's pixels and a run for each row.
+        {"ball.bmp", spoil::bmp_rle8, true, "", true},
+        {"ball.bmp", spoil::bmp_rle4, true, "", true},
+        {"ball.bmp", spoil::bmp_rle_runs_to_the_bound, true, "", true},
+        {"ball.bmp", spoil::bmp_rle_runs_past_the_bound, false,
+         "its run-length codes draw more than the 4336 pixels a 16x16 picture takes"},
+        {"b.ttf", spoil::font_cff, true, ""},
+        // FreeType bounds neither the work of subroutines that each call
+        // the next many times nor (before 2.14) the depth of composites.
+        {"b.ttf", spoil::font_cff_subroutine_bomb, false, font_busy.c_str()},
+        {"CRACKMAN.ttf", spoil::font_type1_subroutine_bomb, false, font_busy.c_str()},
+        {"CRACKMAN.ttf", spoil::font_composite_chain, false, chain_reason},
+        {"b.ttf", spoil::font_woff2_past_freetype, false,
+         "it unpacks to 31 MB, more than the 30 MB FreeType unpacks a WOFF2 font to"},
     };
     for (const char* music : {"music.wav", "end.wav"}) {
         const std::vector<bad_case> rows = {
@@ -129,6 +155,8 @@ std::vector<bad_case> bad_cases()
             {music, spoil::wav_24_bit_6_channels, true, ""},
             {music, spoil::wav_32_bit, true, ""},
             {music, spoil::wav_fmt_of_4_bytes, false, "its \"fmt \" chunk is 4 bytes, too short"},
+            {music, spoil::wav_fmt_past_the_end, false,
+             "its \"fmt \" chunk claims 1677721616 bytes, and the file ends 3 bytes into it"},
             {music, spoil::wav_nonsense_format, false, "which does not add up"},
             {music, spoil::wav_million_empty_chunks, false, too_many_chunks.c_str()},
             {music, spoil::wav_no_data, false, "it ends before its \"data\" chunk"},
@@ -159,6 +187,12 @@ std::vector<bad_case> bad_cases()
             {picture, spoil::jpeg_with_100000_scans, false, too_much_work.c_str()},
             {picture, spoil::jpeg_scan_past_2_gb, false, too_long.c_str()},
             {picture, spoil::jpeg_wider_than_sdl, false, too_wide.c_str()},
+            // libjpeg stops at the first scan header whose length does not
+            // fit, and at a frame too large for the game.
+            {picture, spoil::jpeg_scan_headers_reading_on, false, "JPEG loading error"},
+            {picture, spoil::jpeg_huge_frame_of_scan_headers, false,
+             "it claims to be 65535x65535 pixels, more than the 16383x65535 a picture can be"},
+            {picture, spoil::jpeg_scans_after_a_stuffed_zero, false, too_much_work.c_str()},
         };
         cases.insert(cases.end(), rows.begin(), rows.end());
     }
@@ -206,6 +240,7 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
     queue(8, harness::mouse_down(SDL_BUTTON_LEFT));
     bool title_shown = false, heading_shown = false;
     places after_play;
+    std::vector<harness::rgb> ball_pixels;
     // SDL_image 1.2 reads a BMP whose header length it does not know with the
     // colour masks of a little-endian machine: on a big-endian one the ball
     // comes out with its red and blue traded.
@@ -217,8 +252,10 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
             heading_shown =
                 harness::shows_text(screen, good("CRACKMAN.ttf").c_str(), 76, "ORBIDUO", TEXTCOLOR, 50);
         }
-        if (flip == 6)
+        if (flip == 6) {
             after_play = balls.find(screen);
+            ball_pixels = {harness::pixel(screen, 30 + 8, 8), harness::pixel(screen, 620 + 8, 8)};
+        }
     });
     const run_result r = run_capturing(copy.dir());
     const long peak_mb = peak_memory_mb();
@@ -256,7 +293,9 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
     } else if (!c.loads) {
         EXPECT_FALSE(heading_shown);
     }
-    if (file != "ball.bmp" || c.loads) {
+    if (file == "ball.bmp" && c.grey_ball) {
+        EXPECT_EQ(ball_pixels, (std::vector<harness::rgb>{{128, 128, 128}, {128, 128, 128}}));
+    } else if (file != "ball.bmp" || c.loads) {
         EXPECT_EQ(after_play, (places{{30, 0}, {620, 0}})) << show(after_play);
     } else if (!c.loads) {
         EXPECT_TRUE(after_play.empty()) << show(after_play);

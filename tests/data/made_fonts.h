@@ -18,5 +18,11 @@ bytes with_em_of_16(bytes sfnt);
 // pulling the second letter the furthest a kern table can, 32767 units on.
 bytes with_huge_kerning(bytes sfnt);
 // A Type 1 font in a .pfb file whose digits and capitals are each a filled
-// box.
-bytes type1_pfb();
+// box; with subroutine_bomb, each box first calls subroutine 0, and
+// subroutines 0 to 8 each call the next 16 times, without recursion.
+bytes type1_pfb(bool subroutine_bomb = false);
+// The same as an OpenType font of CFF outlines, and its bomb.
+bytes cff_font(bool subroutine_bomb = false);
+// The TrueType font in sfnt with every glyph but glyph 0 a composite of a
+// chain of composites depth deep, which ends at glyph 0.
+bytes with_composite_chain(const bytes& sfnt, int depth);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Fuzzes the game's loading of its data files with libFuzzer, under AddressSanitizer and UBSan, from a corpus the build makes: one kind for a while, or every kind side by side.
+# Usage: scripts/fuzz.sh KIND SECONDS   one kind (bmp, jpeg, font, music), its corpus kept between runs
+#        scripts/fuzz.sh --all SECONDS  every kind side by side, each for SECONDS
+#        scripts/fuzz.sh --list         the kinds
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" lists
+KINDS=(bmp jpeg font music)
+usage() { sed -n '3,5s/^# //p' "${BASH_SOURCE[0]}" >&2; exit 2; }
+
+case "${1:-}" in
+  --list) printf '%s\n' "${KINDS[@]}"; exit 0 ;;
+  --all) [ $# -eq 2 ] || usage; kinds=("${KINDS[@]}") ;;
+  *) [ $# -eq 2 ] && [[ " ${KINDS[*]} " == *" $1 "* ]] || usage; kinds=("$1") ;;
+esac
+seconds=$2
+[[ "$seconds" =~ ^[0-9]+$ ]] || usage
+
+# Debian's clang and its libFuzzer, besides what the game is built with.
+orbiduo_install_packages "${PLAY_PACKAGES[@]}" clang libclang-rt-dev libgtest-dev zlib1g-dev
+dir=$ORBIDUO_ROOT/build-fuzz
+CC=clang CXX=clang++ orbiduo_build "$dir" -DORBIDUO_SANITIZE=ON -DORBIDUO_FUZZ=ON -DORBIDUO_TESTS=OFF \
+  -- fuzz_seeds "${kinds[@]/#/fuzz_}"
+
+# Each run adds what it found new to its kind's corpus; the seeds the build
+# made stay apart. An input that crashes, leaks or takes longer than any
+# file within the game's bounds may is kept in findings/.
+run() {
+  local kind=$1 corpus=$dir/fuzz/corpus/$1 findings=$dir/fuzz/findings/$1
+  mkdir -p "$corpus" "$findings"
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/lsan.supp:print_suppressions=0 \
+    "$dir/tests/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$dir/tests/fuzz/seeds/$kind"
+}
+
+if [ ${#kinds[@]} -eq 1 ]; then
+  run "${kinds[0]}"
+  exit
+fi
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for kind in "${kinds[@]}"; do
+  run "$kind" >"$logs/$kind.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+summary=()
+for i in "${!kinds[@]}"; do
+  kind=${kinds[$i]}
+  if wait "${pids[$i]}"; then
+    summary+=("$kind: no finding, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$logs/$kind.log" | grep -o '[0-9]*$') runs")
+  else
+    echo "===== fuzz $kind: FAILED; the end of its output:"
+    tail -n 60 "$logs/$kind.log"
+    summary+=("$kind: FAILED, see $dir/fuzz/findings/$kind")
+    failed=1
+  fi
+done
+printf 'fuzz: %s\n' "${summary[@]}"
+exit "$failed"
