@@ -27,17 +27,24 @@ CC=clang CXX=clang++ orbiduo_build "$dir" -DORBIDUO_SANITIZE=ON -DORBIDUO_FUZZ=O
 # file within the game's bounds may is kept in findings/.
 run() {
   local kind=$1 corpus=$dir/fuzz/corpus/$1 findings=$dir/fuzz/findings/$1
+  shift
   mkdir -p "$corpus" "$findings"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/lsan.supp:print_suppressions=0 \
     "$dir/tests/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "$dir/tests/fuzz/seeds/$kind"
+    -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$corpus" "$dir/tests/fuzz/seeds/$kind"
 }
 
+# A long run of one kind goes on past what it finds, each input in a child
+# process, so that one finding does not end it; the side-by-side runs stop
+# at the first.
 if [ ${#kinds[@]} -eq 1 ]; then
-  run "${kinds[0]}"
-  exit
+  run "${kinds[0]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+  status=0
+  ls "$dir/fuzz/findings/${kinds[0]}" | grep -q . && status=1
+  echo "fuzz: ${kinds[0]}: findings kept in $dir/fuzz/findings/${kinds[0]}: $(ls "$dir/fuzz/findings/${kinds[0]}" | wc -l)"
+  exit "$status"
 fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT

@@ -59,7 +59,11 @@ void bmp_walk::read_header()
         return;
     }
     const int bytes_per_pixel = bits <= 8 ? 1 : bits <= 16 ? 2 : bits <= 24 ? 3 : 4;
-    refuse(size_fault(width_, height_, round_up(width_ * bytes_per_pixel, 4) * height_));
+    // Its memory only once its sides are known to be within the bounds, far
+    // from overflowing.
+    refuse(size_fault(width_, height_, 0));
+    if (fault().empty())
+        refuse(size_fault(width_, height_, round_up(width_ * bytes_per_pixel, 4) * height_));
     if (file_size_ > BMP_BYTE_LIMIT)
         refuse("it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) +
                " MB a BMP picture the game takes can be");

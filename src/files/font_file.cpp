@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "files/data_file.h"
 #include "platform/report.h"
 
@@ -40,6 +43,48 @@ std::string packed_fault(SDL_RWops* bytes)
 
 // A letter as a warning names it.
 std::string letter(char c) { return c == ' ' ? "a space" : std::string("'") + c + "'"; }
+
+// "" when no letter of a line starts left of where the line's first letter
+// does, otherwise why the font is refused. SDL_ttf 2.0 makes the picture of
+// a line as wide as its letters' boxes, but draws them from the first
+// letter's place, and clips their rows, not their columns: a letter placed
+// back (a negative advance or kerning) or whose box starts far left of its
+// place is drawn before its row, and on the first row before the picture, in
+// memory it does not own. Within any line, each letter must be placed no
+// further back than the one before it, and its box start no further left.
+std::string backward_fault(TTF_Font* font, const std::string& at)
+{
+    struct letter_metrics {
+        bool drawn;
+        int min_x, advance;
+        FT_UInt index;
+    };
+    // SDL_ttf 2.0 keeps the face first in its font: the kerning it applies
+    // between two letters is FreeType's for that face.
+    const FT_Face face = *reinterpret_cast<FT_Face*>(font);
+    const bool kerning = FT_HAS_KERNING(face) && TTF_GetFontKerning(font) != 0;
+    letter_metrics m[LAST_PRINTABLE - FIRST_PRINTABLE + 1];
+    for (char c = FIRST_PRINTABLE; c <= LAST_PRINTABLE; ++c) {
+        letter_metrics& l = m[c - FIRST_PRINTABLE];
+        int max_x, min_y, max_y;
+        l.drawn = TTF_GlyphMetrics(font, static_cast<Uint16>(c), &l.min_x, &max_x, &min_y, &max_y, &l.advance) == 0;
+        l.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+    }
+    for (char a = FIRST_PRINTABLE; a <= LAST_PRINTABLE; ++a)
+        for (char b = FIRST_PRINTABLE; b <= LAST_PRINTABLE; ++b) {
+            const letter_metrics &first = m[a - FIRST_PRINTABLE], &second = m[b - FIRST_PRINTABLE];
+            if (!first.drawn || !second.drawn)
+                continue;  // a line with a letter SDL_ttf cannot load is not drawn at all
+            FT_Vector delta = {0, 0};
+            if (kerning && first.index != 0 && second.index != 0)
+                FT_Get_Kerning(face, first.index, second.index, FT_KERNING_DEFAULT, &delta);
+            const long step = first.advance + (delta.x >> 6);
+            if (step < 0 || step + second.min_x < 0)
+                return at + letter(b) + " after " + letter(a) +
+                       " would be drawn left of where the line starts, outside the picture SDL_ttf makes of it";
+        }
+    return "";
+}
 
 // "" when the letters the game draws, at the font's size, stay within
 // GLYPH_SIDE_LIMIT (two letters side by side, spacing and kerning included,
@@ -71,7 +116,7 @@ std::string drawing_fault(TTF_Font* font, int points)
                        " pixels wide, more than the " + std::to_string(2 * GLYPH_SIDE_LIMIT) +
                        " the game takes for two letters";
         }
-    return "";
+    return backward_fault(font, at);
 }
 
 // Whether text in the font leaves any pixel: a font file cut short can open

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "SDL.h"
+
 #include "made_fonts.h"
 #include "made_jpeg.h"
 #include "spoiled_file.h"
