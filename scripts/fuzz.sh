@@ -31,7 +31,7 @@ run() {
   mkdir -p "$corpus" "$findings"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-    LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/lsan.supp:print_suppressions=0 \
+    LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/fuzz/lsan.supp:print_suppressions=0 \
     "$dir/tests/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$corpus" "$dir/tests/fuzz/seeds/$kind"
 }

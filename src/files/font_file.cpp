@@ -41,6 +41,25 @@ std::string packed_fault(SDL_RWops* bytes)
            std::to_string(limit >> 20) + (woff2 ? " MB FreeType unpacks a WOFF2 font to" : " MB the game reads");
 }
 
+// "" when every segment of a Type 1 font in a .pfb file lies within the
+// file, otherwise why not; any other font is "". FreeType makes room for
+// the length a segment's header claims before it reads the segment.
+std::string segments_fault(SDL_RWops* bytes)
+{
+    const Sint64 size = size_of(bytes);
+    unsigned char head[6];
+    for (Sint64 at = 0; read_at(bytes, at, head, sizeof head) >= 2 && head[0] == 0x80; at += 6 + le32(head + 2)) {
+        if (head[1] == 3)
+            return "";  // the end of the file
+        if (at + 6 > size)
+            break;
+        if (at + 6 + static_cast<Sint64>(le32(head + 2)) > size)
+            return "its Type 1 segment at byte " + std::to_string(at) + " claims " + std::to_string(le32(head + 2)) +
+                   " bytes, more than the file holds";
+    }
+    return "";
+}
+
 // A letter as a warning names it.
 std::string letter(char c) { return c == ' ' ? "a space" : std::string("'") + c + "'"; }
 
@@ -228,9 +247,11 @@ TTF_Font* open_font_warned(const char* filename, int points)
     SDL_RWops* bytes = read_data_file(filename, data_kind::font, static_cast<Sint64>(FONT_FILE_LIMIT_MB) << 20);
     if (bytes == nullptr)
         return nullptr;
-    const std::string packed = packed_fault(bytes);
-    if (!packed.empty()) {
-        warn_cannot_load(filename, packed.c_str());
+    std::string layout = packed_fault(bytes);
+    if (layout.empty())
+        layout = segments_fault(bytes);
+    if (!layout.empty()) {
+        warn_cannot_load(filename, layout.c_str());
         SDL_RWclose(bytes);
         return nullptr;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,8 @@ std::vector<bad_case> bad_cases()
         {"b.ttf", spoil::font_cff_subroutine_bomb, false, font_busy.c_str()},
         {"CRACKMAN.ttf", spoil::font_type1_subroutine_bomb, false, font_busy.c_str()},
         {"CRACKMAN.ttf", spoil::font_composite_chain, false, chain_reason},
+        {"b.ttf", spoil::font_type1_segment_past_the_end, false,
+         "its Type 1 segment at byte 0 claims 3845587385 bytes, more than the file holds"},
         {"b.ttf", spoil::font_woff2_past_freetype, false,
          "it unpacks to 31 MB, more than the 30 MB FreeType unpacks a WOFF2 font to"},
     };
@@ -303,6 +306,112 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadData, SpoiledFile, ::testing::ValuesIn(bad_cases()), case_name);
+// A file that changes after the game checked it, as the decoder is about to
+// read it: the decoder gets no more than the bytes there were, and what it
+// reads is judged again.
+struct changed_case {
+    const char* file;
+    spoil first;         // what the file is when the game checks it
+    const char* change;  // what happens to it then
+    bool loads;
+    const char* reason;
+};
+
+void PrintTo(const changed_case& c, std::ostream* out) { *out << c.file << " " << c.change; }
+
+// Writes content over the start of file, leaving its length as it was.
+void overwrite(const fs::path& file, const bytes& content)
+{
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+}
+
+// The spoiled file's bytes, made in a folder of their own.
+bytes spoiled_bytes(spoil how, const char* like)
+{
+    game_copy scratch;
+    apply(how, scratch.dir() / like);
+    return read_file(scratch.dir() / like);
+}
+
+void change(const changed_case& c, const fs::path& file)
+{
+    const std::string what = c.change;
+    if (what == "grown_to_1_TB") {
+        fs::resize_file(file, 1LL << 40);  // a hole the file system does not store
+    } else if (what == "cut_to_a_third") {
+        fs::resize_file(file, fs::file_size(file) / 3);
+    } else if (what == "rewritten_as_100_full_scans") {
+        overwrite(file, spoiled_bytes(spoil::jpeg_100_full_scans, c.file));
+    } else if (what == "rewritten_with_longer_runs") {
+        // Each row's run of 16 made one of 255, in as many bytes: its rows
+        // are a run of 16 and a run of 255, then the row's end.
+        bytes b = read_file(file);
+        for (std::size_t row = 54 + 1024; row + 6 <= b.size(); row += 6)
+            if (b[row] == 16)
+                b[row] = 255;
+        overwrite(file, b);
+    } else {
+        ADD_FAILURE() << "no such change: " << what;
+    }
+}
+
+std::vector<changed_case> changed_cases()
+{
+    static const std::string changed = "it changed while the game read it, and its";
+    return {
+        {"bg.jpg", spoil::jpeg_without_its_end, "grown_to_1_TB", true, ""},
+        {"bg.jpg", spoil::jpeg_without_its_end, "cut_to_a_third", true, ""},
+        {"wall.jpg", spoil::jpeg_photo_baseline, "rewritten_as_100_full_scans", false, changed.c_str()},
+        {"ball.bmp", spoil::bmp_rle8, "grown_to_1_TB", true, ""},
+        {"ball.bmp", spoil::bmp_rle_runs_to_the_bound, "rewritten_with_longer_runs", false, changed.c_str()},
+        {"ball.bmp", spoil::bmp_rle8, "cut_to_a_third", false, "Error reading from BMP"},
+    };
+}
+
+class ChangedFile : public watched, public ::testing::WithParamInterface<changed_case> {};
+
+TEST_P(ChangedFile, IsReadOnlyAsFarAsItWasChecked)
+{
+    const changed_case& c = GetParam();
+    game_copy copy;
+    apply(c.first, copy.dir() / c.file);
+    harness::reset();
+    queue(0, harness::mouse_down(SDL_BUTTON_LEFT));
+    queue(2, harness::key_down(SDLK_ESCAPE));
+    queue(4, harness::mouse_down(SDL_BUTTON_LEFT));
+    int changes = 0;
+    harness::before_decoding([&](const std::string& file) {
+        if (file == c.file && changes++ == 0)
+            change(c, copy.dir() / c.file);
+    });
+    const run_result r = run_capturing(copy.dir());
+    const long peak_mb = peak_memory_mb();
+    std::printf("%s %s: %s; peak %ld MB, %.2f s of processor time\n", c.file, c.change,
+                r.warnings().empty() ? "loads" : r.warnings()[0].c_str(), peak_mb, processor_seconds());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.passes(), (std::vector<int>{1, 2, 2}));
+    EXPECT_LT(peak_mb, SPOILED_RUN_LIMIT_MB) << "MB at the peak";
+    EXPECT_EQ(r.holds(c.file), c.loads);
+    const std::vector<std::string> warnings = r.warnings();
+    if (c.loads) {
+        EXPECT_TRUE(warnings.empty()) << r.err;
+    } else {
+        ASSERT_EQ(warnings.size(), 1u) << r.err;
+        EXPECT_NE(warnings[0].find(std::string("cannot load ") + c.file), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
+    }
+}
+
+std::string changed_name(const ::testing::TestParamInfo<changed_case>& info)
+{
+    std::string name = std::string(info.param.file) + "_" + name_of(info.param.first) + "_" + info.param.change;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BadData, ChangedFile, ::testing::ValuesIn(changed_cases()), changed_name);
 
 class Files : public watched {};
 

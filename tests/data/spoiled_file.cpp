@@ -488,11 +488,13 @@ const char* name_of(spoil s)
     case spoil::jpeg_scan_headers_reading_on: return "JPEG_of_100000_empty_scan_headers";
     case spoil::jpeg_huge_frame_of_scan_headers: return "JPEG_of_65535x65535_and_scan_headers";
     case spoil::jpeg_scans_after_a_stuffed_zero: return "JPEG_scans_after_a_stuffed_zero";
+    case spoil::jpeg_without_its_end: return "JPEG_without_its_end";
     case spoil::font_woff2_past_freetype: return "WOFF2_unpacking_to_31_MB";
     case spoil::font_composite_chain: return "composite_glyphs_17000_deep";
     case spoil::font_cff: return "OpenType_CFF";
     case spoil::font_cff_subroutine_bomb: return "CFF_subroutines_calling_16_times_10_deep";
     case spoil::font_type1_subroutine_bomb: return "Type_1_subroutines_calling_16_times_10_deep";
+    case spoil::font_type1_segment_past_the_end: return "Type_1_segment_claiming_past_the_end";
     case spoil::wav_fmt_past_the_end: return "fmt_chunk_claiming_1677721616_bytes";
     case spoil::wav_float: return "float_samples";
     case spoil::wav_junk_first: return "JUNK_chunk_before_fmt";
@@ -605,6 +607,7 @@ void apply(spoil s, const fs::path& file)
     case spoil::jpeg_scan_headers_reading_on: b = jpeg_of_scan_headers(64, 100000); break;
     case spoil::jpeg_huge_frame_of_scan_headers: b = jpeg_of_scan_headers(65535, 1000); break;
     case spoil::jpeg_scans_after_a_stuffed_zero: b = jpeg_scans_after_a_stuffed_zero(); break;
+    case spoil::jpeg_without_its_end: b.resize(b.size() - 2); break;
     case spoil::font_woff2_past_freetype:
         b = woff2_of(b);
         for (int i = 0; i < 4; ++i)  // what its header says it unpacks to: 31 MB
@@ -614,6 +617,10 @@ void apply(spoil s, const fs::path& file)
     case spoil::font_cff: b = cff_font(false); break;
     case spoil::font_cff_subroutine_bomb: b = cff_font(true); break;
     case spoil::font_type1_subroutine_bomb: b = type1_pfb(true); break;
+    case spoil::font_type1_segment_past_the_end:
+        b = type1_pfb();
+        put_le32(b, 2, 0xE53701B9u);  // FreeType makes room for it before reading it
+        break;
     case spoil::wav_fmt_past_the_end: {
         bytes w;
         append(w, "RIFF");
