@@ -2,22 +2,33 @@
 # Fuzzes the game's loading of its data files with libFuzzer, under AddressSanitizer and UBSan, from a corpus the build makes: one kind for a while, or every kind side by side.
 # Usage: scripts/fuzz.sh KIND SECONDS   one kind (bmp, jpeg, font, music), its corpus kept between runs
 #        scripts/fuzz.sh --all SECONDS  every kind side by side, each for SECONDS
+#        scripts/fuzz.sh --ci           every kind side by side, the same inputs every time (CI's short run)
 #        scripts/fuzz.sh --list         the kinds
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" lists
 KINDS=(bmp jpeg font music)
-usage() { sed -n '3,5s/^# //p' "${BASH_SOURCE[0]}" >&2; exit 2; }
+# CI's short run: so many inputs of each kind, about a minute of each on a
+# quiet machine, from a fixed seed, so that it tries the same inputs every
+# time and a finding is no matter of luck.
+declare -A CI_RUNS=([bmp]=60000 [jpeg]=60000 [font]=12000 [music]=150000)
+usage() { sed -n '3,6s/^# //p' "${BASH_SOURCE[0]}" >&2; exit 2; }
 
+mode=$1
+limit=()
 case "${1:-}" in
   --list) printf '%s\n' "${KINDS[@]}"; exit 0 ;;
+  --ci) [ $# -eq 1 ] || usage; kinds=("${KINDS[@]}") ;;
   --all) [ $# -eq 2 ] || usage; kinds=("${KINDS[@]}") ;;
   *) [ $# -eq 2 ] && [[ " ${KINDS[*]} " == *" $1 "* ]] || usage; kinds=("$1") ;;
 esac
-seconds=$2
-[[ "$seconds" =~ ^[0-9]+$ ]] || usage
+if [ "$mode" != --ci ]; then
+  [[ "$2" =~ ^[0-9]+$ ]] || usage
+  limit=(-max_total_time="$2")
+fi
 
-# Debian's clang and its libFuzzer, besides what the game is built with.
-orbiduo_install_packages "${PLAY_PACKAGES[@]}" clang libclang-rt-dev libgtest-dev zlib1g-dev
+# Debian's clang and its libFuzzer, besides what the game and the seeds'
+# makers are built with.
+orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_LIBRARY_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 dir=$ORBIDUO_ROOT/build-fuzz
 CC=clang CXX=clang++ orbiduo_build "$dir" -DORBIDUO_SANITIZE=ON -DORBIDUO_FUZZ=ON -DORBIDUO_TESTS=OFF \
   -- fuzz_seeds "${kinds[@]/#/fuzz_}"
@@ -32,7 +43,7 @@ run() {
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
     LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/fuzz/lsan.supp:print_suppressions=0 \
-    "$dir/tests/fuzz/fuzz_$kind" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
+    "$dir/tests/fuzz/fuzz_$kind" "${limit[@]}" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$corpus" "$dir/tests/fuzz/seeds/$kind"
 }
 
@@ -50,7 +61,9 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 pids=()
 for kind in "${kinds[@]}"; do
-  run "$kind" >"$logs/$kind.log" 2>&1 &
+  how=()
+  [ "$mode" != --ci ] || how=(-seed=1 -runs="${CI_RUNS[$kind]}")
+  run "$kind" "${how[@]}" >"$logs/$kind.log" 2>&1 &
   pids+=($!)
 done
 failed=0

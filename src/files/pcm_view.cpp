@@ -97,8 +97,15 @@ int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
         got = std::min(want, static_cast<std::size_t>(HEADER_BYTES - v->pos));
         std::memcpy(into, v->header + v->pos, got);
     }
-    if (got < want)
-        got += read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, want - got);
+    if (got < want) {
+        const std::size_t samples = want - got;
+        const std::size_t read = read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, samples);
+        // A file cut short since it was opened plays silence where its
+        // samples went: the mixer reads what the view's size promised, in
+        // pieces it does not check.
+        std::memset(into + got + read, v->shown_bytes == 1 ? 0x80 : 0, samples - read);
+        got = want;
+    }
     v->pos += static_cast<Sint64>(got);
     return static_cast<int>(got / static_cast<std::size_t>(size));
 }

@@ -486,4 +486,28 @@ TEST_F(Files, FontsChangedWhileTheGameRunsStillDraw)
     EXPECT_TRUE(end_shown);
 }
 
+// The music is read while it plays: a file cut short meanwhile reads to the
+// end its view promised the mixer, silence where its samples went.
+TEST_F(Files, MusicCutShortWhileItPlaysReadsOnAsSilence)
+{
+    game_copy copy;
+    const fs::path wav = copy.dir() / "music.wav";
+    const bytes before = read_file(wav);
+    SDL_RWops* plain = open_music_file(wav.c_str());
+    ASSERT_NE(plain, nullptr);
+    const int size = SDL_RWseek(plain, 0, RW_SEEK_END);
+    SDL_RWseek(plain, 0, RW_SEEK_SET);
+    ASSERT_EQ(size, static_cast<int>(before.size()));  // the game's own music is shown as it is
+    fs::resize_file(wav, before.size() / 2);
+    bytes read(before.size() + 4096);
+    std::size_t got = 0;
+    for (int n; (n = SDL_RWread(plain, read.data() + got, 1, 4096)) > 0;)
+        got += static_cast<std::size_t>(n);
+    SDL_RWclose(plain);
+    ASSERT_EQ(got, before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<long>(before.size() / 2), read.begin()));
+    EXPECT_TRUE(std::all_of(read.begin() + static_cast<long>(before.size() / 2), read.begin() + static_cast<long>(got),
+                            [](unsigned char b) { return b == 0; }));
+}
+
 }  // namespace
