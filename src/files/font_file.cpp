@@ -15,6 +15,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "files/composite_glyphs.h"
 #include "files/data_file.h"
 #include "platform/report.h"
 
@@ -63,6 +64,27 @@ std::string segments_fault(SDL_RWops* bytes)
 // A letter as a warning names it.
 std::string letter(char c) { return c == ' ' ? "a space" : std::string("'") + c + "'"; }
 
+// SDL_ttf 2.0 keeps its FreeType face first in its font: the face whose
+// glyphs it loads, and whose kerning it applies between two letters.
+FT_Face face_of(TTF_Font* font) { return *reinterpret_cast<FT_Face*>(font); }
+
+// "" when the TrueType glyphs of printable ASCII are made of components
+// nested and repeated within the bounds, otherwise why not.
+std::string composite_fault(TTF_Font* font)
+{
+    composite_glyphs glyphs(face_of(font));
+    for (char c = FIRST_PRINTABLE; c <= LAST_PRINTABLE; ++c) {
+        const glyph_make made = glyphs.of(static_cast<FT_ULong>(c));
+        if (made.depth > COMPOSITE_DEPTH_LIMIT)
+            return "the glyph of " + letter(c) + " is made of components nested more than " +
+                   std::to_string(COMPOSITE_DEPTH_LIMIT) + " deep";
+        if (made.loads > COMPOSITE_LOADS_LIMIT)
+            return "the glyph of " + letter(c) + " is made of more than " + std::to_string(COMPOSITE_LOADS_LIMIT) +
+                   " glyphs";
+    }
+    return "";
+}
+
 // "" when no letter of a line starts left of where the line's first letter
 // does, otherwise why the font is refused. SDL_ttf 2.0 makes the picture of
 // a line as wide as its letters' boxes, but draws them from the first
@@ -78,9 +100,7 @@ std::string backward_fault(TTF_Font* font, const std::string& at)
         int min_x, advance;
         FT_UInt index;
     };
-    // SDL_ttf 2.0 keeps the face first in its font: the kerning it applies
-    // between two letters is FreeType's for that face.
-    const FT_Face face = *reinterpret_cast<FT_Face*>(font);
+    const FT_Face face = face_of(font);
     const bool kerning = FT_HAS_KERNING(face) && TTF_GetFontKerning(font) != 0;
     letter_metrics m[LAST_PRINTABLE - FIRST_PRINTABLE + 1];
     for (char c = FIRST_PRINTABLE; c <= LAST_PRINTABLE; ++c) {
@@ -187,13 +207,13 @@ void bound_the_child()
 }
 
 // What checking the font's glyphs found: drawing_fault, or that they draw
-// nothing. FreeType bounds neither how deep a TrueType glyph's components
-// nest (before 2.14; a deep chain overflows the stack) nor how much work a
-// CFF or Type 1 glyph's subroutines make (calls within the nesting limit may
-// each call again), and takes no limit from an application: the glyphs are
-// loaded first in a child process, bounded in processor time, whose verdict
-// comes back through a pipe. A child that FreeType kept busy past the bound,
-// or made fault, leaves the font refused; the game then loads no glyph of it.
+// nothing. FreeType bounds how long a TrueType glyph's program runs, but not
+// how much work a CFF or Type 1 glyph's subroutines make (calls within its
+// fixed nesting limit may each call again, many times over), and takes no
+// such limit from an application: the glyphs are loaded first in a child
+// process, bounded in processor time, whose verdict comes back through a
+// pipe. A child that FreeType kept busy past the bound, or made fault,
+// leaves the font refused, and the game loads no glyph of it.
 std::string checked_in_a_child(TTF_Font* font, int points)
 {
     const std::string at = "at " + std::to_string(points) + " points ";
@@ -262,7 +282,9 @@ TTF_Font* open_font_warned(const char* filename, int points)
         warn_cannot_load(filename, TTF_GetError());
         return nullptr;
     }
-    const std::string fault = checked_in_a_child(font, points);
+    std::string fault = composite_fault(font);
+    if (fault.empty())
+        fault = checked_in_a_child(font, points);
     if (!fault.empty()) {
         warn_cannot_load(filename, fault.c_str());
         TTF_CloseFont(font);

@@ -10,9 +10,7 @@
 #include "bad_data_run.h"
 #include "spoiled_file.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
+#include "files/composite_glyphs.h"
 #include "files/font_file.h"
 #include "files/music.h"
 #include "files/picture_file.h"
@@ -64,11 +62,10 @@ std::vector<bad_case> bad_cases()
         "million pixels, more than the " + std::to_string(JPEG_WORK_LIMIT / 1000000) + " million the game takes)";
     static const std::string font_busy = "loading its glyphs keeps FreeType busy for more than the " +
                                          std::to_string(FONT_LOAD_CPU_LIMIT_S) + " s of processor time";
-#if FREETYPE_MAJOR == 2 && FREETYPE_MINOR < 14
-    const char* const chain_reason = "FreeType fails while loading its glyphs";
-#else
-    const char* const chain_reason = "its glyphs draw nothing";  // FreeType refuses each glyph itself
-#endif
+    static const std::string too_deep = "the glyph of a space is made of components nested more than " +
+                                        std::to_string(COMPOSITE_DEPTH_LIMIT) + " deep";
+    static const std::string too_many =
+        "the glyph of a space is made of more than " + std::to_string(COMPOSITE_LOADS_LIMIT) + " glyphs";
     std::vector<bad_case> cases = {
         {"ball.bmp", spoil::missing, false, missing},
         {"ball.bmp", spoil::empty, false, "it is empty"},
@@ -130,7 +127,11 @@ std::vector<bad_case> bad_cases()
         // the next many times nor (before 2.14) the depth of composites.
         {"b.ttf", spoil::font_cff_subroutine_bomb, false, font_busy.c_str()},
         {"CRACKMAN.ttf", spoil::font_type1_subroutine_bomb, false, font_busy.c_str()},
-        {"CRACKMAN.ttf", spoil::font_composite_chain, false, chain_reason},
+        {"CRACKMAN.ttf", spoil::font_composite_chain, false, too_deep.c_str()},
+        {"b.ttf", spoil::font_composites_to_the_depth_bound, true, ""},
+        {"b.ttf", spoil::font_composites_past_the_depth_bound, false, too_deep.c_str()},
+        {"b.ttf", spoil::font_composite_of_the_most_glyphs, true, ""},
+        {"b.ttf", spoil::font_composite_of_a_glyph_more, false, too_many.c_str()},
         {"b.ttf", spoil::font_type1_segment_past_the_end, false,
          "its Type 1 segment at byte 0 claims 3845587385 bytes, more than the file holds"},
         {"b.ttf", spoil::font_woff2_past_freetype, false,

@@ -515,7 +515,13 @@ bytes cff_font(bool subroutine_bomb)
                           {"post", 0, post}});
 }
 
-bytes with_composite_chain(const bytes& sfnt, int depth)
+namespace {
+
+// The TrueType font in sfnt with every glyph but glyph 0 a composite of the
+// glyphs first names, and as many new glyphs after its own as links has,
+// each a composite of the glyphs it names, or empty when it names none.
+bytes with_composites(const bytes& sfnt, const std::vector<unsigned>& first,
+                      const std::vector<std::vector<unsigned>>& links)
 {
     std::vector<table> tables = tables_of(sfnt);
     const auto find = [&tables](const char* tag) -> table& {
@@ -525,47 +531,70 @@ bytes with_composite_chain(const bytes& sfnt, int depth)
         ADD_FAILURE() << "the font has no " << tag << " table";
         return tables.front();
     };
-    table& head = find("head");
-    const table& maxp = find("maxp");
+    const table& head = find("head");
     const table& loca = find("loca");
     const table& glyf = find("glyf");
-    const unsigned count = be16_at(maxp.data, 4);
+    const unsigned count = be16_at(find("maxp").data, 4);
     const bool long_loca = be16_at(head.data, 50) == 1;
-    const auto offset = [&](unsigned g) {
-        return long_loca ? be32_at(loca.data, 4 * g) : 2 * be16_at(loca.data, 2 * g);
-    };
-    if (count + static_cast<unsigned>(depth) > 0xFFFF)
-        ADD_FAILURE() << "the chain does not fit in 16-bit glyph numbers";
-    // Glyph 0 as it was; every other glyph of the font a composite of the
-    // chain's first, each link a composite of the next, the last of glyph 0.
-    bytes new_glyf(glyf.data.begin(), glyf.data.begin() + offset(1));
+    const Uint32 glyph_1 = long_loca ? be32_at(loca.data, 4) : 2 * be16_at(loca.data, 2);
+    if (count + links.size() > 0xFFFF)
+        ADD_FAILURE() << "the glyphs do not fit in 16-bit glyph numbers";
+    // Glyph 0 as it was.
+    bytes new_glyf(glyf.data.begin(), glyf.data.begin() + glyph_1);
     bytes new_loca;
     append_be(new_loca, 0, 4);
-    const auto composite = [&](unsigned of) {
+    const auto composite = [&](const std::vector<unsigned>& of) {
         append_be(new_loca, new_glyf.size(), 4);
+        if (of.empty())
+            return;  // an empty glyph, of no data
         append_be(new_glyf, 0xFFFF, 2);  // -1 contours: a composite
         append_be(new_glyf, 0, 8);       // its box
-        append_be(new_glyf, 0x0002, 2);  // offsets, as bytes; no more components
-        append_be(new_glyf, of, 2);
-        append_be(new_glyf, 0, 2);
+        for (std::size_t i = 0; i < of.size(); ++i) {
+            // Offsets as bytes, and whether more components follow.
+            append_be(new_glyf, 0x0002 | (i + 1 < of.size() ? 0x0020 : 0), 2);
+            append_be(new_glyf, of[i], 2);
+            append_be(new_glyf, 0, 2);
+        }
     };
     for (unsigned g = 1; g < count; ++g)
-        composite(count);
-    for (int link = 0; link < depth; ++link)
-        composite(link + 1 < depth ? count + static_cast<unsigned>(link) + 1 : 0);
+        composite(first);
+    for (const std::vector<unsigned>& link : links)
+        composite(link);
     append_be(new_loca, new_glyf.size(), 4);
-    put_be16(head.data, 50, 1);
     std::vector<table> out;
     for (table t : tables) {
         if (t.tag == "hdmx" || t.tag == "LTSH" || t.tag == "VDMX")
             continue;  // tables of a record for each glyph
+        if (t.tag == "head")
+            put_be16(t.data, 50, 1);  // long offsets
         if (t.tag == "glyf")
             t.data = new_glyf;
         if (t.tag == "loca")
             t.data = new_loca;
         if (t.tag == "maxp")
-            put_be16(t.data, 4, count + static_cast<unsigned>(depth));
+            put_be16(t.data, 4, count + static_cast<unsigned>(links.size()));
         out.push_back(t);
     }
     return sfnt_of(bytes(sfnt.begin(), sfnt.begin() + 4), out);
+}
+
+}  // namespace
+
+bytes with_composite_chain(const bytes& sfnt, int depth)
+{
+    // Each link a composite of the next, the last of glyph 0.
+    const unsigned count = be16_at(sfnt, table_at(sfnt, "maxp") + 4);
+    std::vector<std::vector<unsigned>> links;
+    for (int link = 0; link < depth; ++link)
+        links.push_back({link + 1 < depth ? count + static_cast<unsigned>(link) + 1 : 0});
+    return with_composites(sfnt, {count}, links);
+}
+
+bytes with_composite_fan(const bytes& sfnt, int components)
+{
+    // Glyph 0 once, the rest a new empty glyph.
+    const unsigned count = be16_at(sfnt, table_at(sfnt, "maxp") + 4);
+    std::vector<unsigned> of(static_cast<std::size_t>(components), count);
+    of[0] = 0;
+    return with_composites(sfnt, of, {{}});
 }

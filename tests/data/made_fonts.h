@@ -26,3 +26,6 @@ bytes cff_font(bool subroutine_bomb = false);
 // The TrueType font in sfnt with every glyph but glyph 0 a composite of a
 // chain of composites depth deep, which ends at glyph 0.
 bytes with_composite_chain(const bytes& sfnt, int depth);
+// The TrueType font in sfnt with every glyph but glyph 0 a composite of
+// components glyphs: glyph 0, and an empty glyph for the rest.
+bytes with_composite_fan(const bytes& sfnt, int components);

@@ -18,6 +18,7 @@
 
 #include "SDL.h"
 
+#include "files/composite_glyphs.h"
 #include "files/picture_file.h"
 #include "made_fonts.h"
 #include "made_jpeg.h"
@@ -491,6 +492,10 @@ const char* name_of(spoil s)
     case spoil::jpeg_without_its_end: return "JPEG_without_its_end";
     case spoil::font_woff2_past_freetype: return "WOFF2_unpacking_to_31_MB";
     case spoil::font_composite_chain: return "composite_glyphs_17000_deep";
+    case spoil::font_composites_to_the_depth_bound: return "composite_glyphs_as_deep_as_the_bound";
+    case spoil::font_composites_past_the_depth_bound: return "composite_glyphs_a_level_deeper";
+    case spoil::font_composite_of_the_most_glyphs: return "composite_glyphs_of_the_most_glyphs";
+    case spoil::font_composite_of_a_glyph_more: return "composite_glyphs_of_a_glyph_more";
     case spoil::font_cff: return "OpenType_CFF";
     case spoil::font_cff_subroutine_bomb: return "CFF_subroutines_calling_16_times_10_deep";
     case spoil::font_type1_subroutine_bomb: return "Type_1_subroutines_calling_16_times_10_deep";
@@ -614,6 +619,13 @@ void apply(spoil s, const fs::path& file)
             b[16 + i] = static_cast<unsigned char>((31u << 20) >> (24 - 8 * i));
         break;
     case spoil::font_composite_chain: b = with_composite_chain(b, 17000); break;
+    // Every glyph a composite of the chain's first link, one level, and the
+    // links below it.
+    case spoil::font_composites_to_the_depth_bound: b = with_composite_chain(b, COMPOSITE_DEPTH_LIMIT - 1); break;
+    case spoil::font_composites_past_the_depth_bound: b = with_composite_chain(b, COMPOSITE_DEPTH_LIMIT); break;
+    // Itself and its components.
+    case spoil::font_composite_of_the_most_glyphs: b = with_composite_fan(b, COMPOSITE_LOADS_LIMIT - 1); break;
+    case spoil::font_composite_of_a_glyph_more: b = with_composite_fan(b, COMPOSITE_LOADS_LIMIT); break;
     case spoil::font_cff: b = cff_font(false); break;
     case spoil::font_cff_subroutine_bomb: b = cff_font(true); break;
     case spoil::font_type1_subroutine_bomb: b = type1_pfb(true); break;
