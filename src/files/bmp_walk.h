@@ -35,8 +35,8 @@ private:
     unsigned char head_[34] = {};
     unsigned head_size_ = 0;
     bool rle8_ = false;
-    int count_ = 0;          // of the run or of the pixels stored as they are
-    Sint64 absolute_ = 0;    // bytes left of those pixels and their pad byte
+    int count_ = 0;        // of the run or of the pixels stored as they are
+    Sint64 absolute_ = 0;  // bytes left of those pixels and their pad byte
     long long drawn_ = 0;
     long long most_drawn_ = 0;
     long long width_ = 0, height_ = 0;

@@ -77,7 +77,10 @@ glyph_make composite_glyphs::walk(FT_UInt glyph, int level)
         flags = be16(glyf_.data() + p);
         const FT_UInt component = be16(glyf_.data() + p + 2);
         p += 4 + ((flags & ARGS_ARE_WORDS) ? 4 : 2) +
-             ((flags & HAS_2X2) ? 8 : (flags & HAS_XY_SCALE) ? 4 : (flags & HAS_SCALE) ? 2 : 0);
+             ((flags & HAS_2X2)        ? 8
+              : (flags & HAS_XY_SCALE) ? 4
+              : (flags & HAS_SCALE)    ? 2
+                                       : 0);
         if (level >= COMPOSITE_DEPTH_LIMIT) {
             made.depth = COMPOSITE_DEPTH_LIMIT + 1;  // deep enough to be refused: not followed further
             break;

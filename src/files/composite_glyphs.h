@@ -41,6 +41,6 @@ private:
     bool long_offsets_ = false;
     FT_UInt count_ = 0;
     std::vector<unsigned char> loca_, glyf_;
-    std::vector<glyph_make> made_;   // for each glyph walked
-    std::vector<char> state_;        // 0 not walked, 1 being walked, 2 walked
+    std::vector<glyph_make> made_;  // for each glyph walked
+    std::vector<char> state_;       // 0 not walked, 1 being walked, 2 walked
 };

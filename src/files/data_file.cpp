@@ -150,7 +150,7 @@ int open_regular(const char* filename)
 // a BMP picture a few bytes at a time), so their reads go through a buffer.
 struct open_file {
     int fd;
-    Sint64 size;  // when it was opened: no read goes past it
+    Sint64 size;           // when it was opened: no read goes past it
     Sint64 pos = 0;        // where the library reads next
     Sint64 buffer_at = 0;  // the offset of buffer[0] in the file
     std::size_t buffered = 0;
@@ -194,7 +194,8 @@ long long read_within(const open_file* f, Sint64 at, unsigned char* into, std::s
 {
     if (at >= f->size)
         return 0;
-    return read_fully(f->fd, at, into, static_cast<std::size_t>(std::min<Sint64>(static_cast<Sint64>(size), f->size - at)));
+    return read_fully(f->fd, at, into,
+                      static_cast<std::size_t>(std::min<Sint64>(static_cast<Sint64>(size), f->size - at)));
 }
 
 int SDLCALL file_seek(SDL_RWops* ops, int offset, int whence)

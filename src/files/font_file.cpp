@@ -55,8 +55,8 @@ std::string segments_fault(SDL_RWops* bytes)
         if (at + 6 > size)
             break;
         if (at + 6 + static_cast<Sint64>(le32(head + 2)) > size)
-            return "its Type 1 segment at byte " + std::to_string(at) + " claims " + std::to_string(le32(head + 2)) +
-                   " bytes, more than the file holds";
+            return "its Type 1 segment at byte " + std::to_string(at) + " claims " +
+                   std::to_string(le32(head + 2)) + " bytes, more than the file holds";
     }
     return "";
 }
@@ -106,7 +106,8 @@ std::string backward_fault(TTF_Font* font, const std::string& at)
     for (char c = FIRST_PRINTABLE; c <= LAST_PRINTABLE; ++c) {
         letter_metrics& l = m[c - FIRST_PRINTABLE];
         int max_x, min_y, max_y;
-        l.drawn = TTF_GlyphMetrics(font, static_cast<Uint16>(c), &l.min_x, &max_x, &min_y, &max_y, &l.advance) == 0;
+        l.drawn =
+            TTF_GlyphMetrics(font, static_cast<Uint16>(c), &l.min_x, &max_x, &min_y, &max_y, &l.advance) == 0;
         l.index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
     }
     for (char a = FIRST_PRINTABLE; a <= LAST_PRINTABLE; ++a)
@@ -176,7 +177,6 @@ bool draws_something(TTF_Font* font)
     SDL_FreeSurface(probe);
     return inked;
 }
-
 
 // The child's status when FreeType made it fault, which its own handler turns
 // into an exit: a sanitizer or a fuzzer in the process would otherwise

@@ -99,7 +99,8 @@ int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
     }
     if (got < want) {
         const std::size_t samples = want - got;
-        const std::size_t read = read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, samples);
+        const std::size_t read =
+            read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, samples);
         // A file cut short since it was opened plays silence where its
         // samples went: the mixer reads what the view's size promised, in
         // pieces it does not check.

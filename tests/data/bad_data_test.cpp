@@ -24,8 +24,8 @@ using harness::queue;
 struct bad_case {
     const char* file;
     spoil how;
-    bool loads;          // the library still takes the file
-    const char* reason;  // part of the warning line when it does not
+    bool loads;              // the library still takes the file
+    const char* reason;      // part of the warning line when it does not
     bool grey_ball = false;  // a ball.bmp that loads is a grey square, not the good ball
 };
 
@@ -227,6 +227,20 @@ std::string case_name(const ::testing::TestParamInfo<bad_case>& info)
     return name;
 }
 
+// A file the game takes draws no warning; one it leaves out, one warning
+// that names it and says why.
+void expect_warnings(const run_result& r, const char* file, bool loads, const char* reason)
+{
+    const std::vector<std::string> warnings = r.warnings();
+    if (loads) {
+        EXPECT_TRUE(warnings.empty()) << r.err;
+    } else {
+        ASSERT_EQ(warnings.size(), 1u) << r.err;
+        EXPECT_NE(warnings[0].find(std::string("cannot load ") + file), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(reason), std::string::npos) << warnings[0];
+    }
+}
+
 class SpoiledFile : public watched, public ::testing::WithParamInterface<bad_case> {};
 
 // The title, six frames of play with Right held, Escape, and the end screen
@@ -271,13 +285,7 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
         EXPECT_EQ(r.holds(f), f != std::string(c.file) || c.loads) << f << " held";
 
     const std::vector<std::string> warnings = r.warnings();
-    if (c.loads) {
-        EXPECT_TRUE(warnings.empty()) << r.err;
-    } else {
-        ASSERT_EQ(warnings.size(), 1u) << r.err;
-        EXPECT_NE(warnings[0].find(std::string("cannot load ") + c.file), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
-    }
+    expect_warnings(r, c.file, c.loads, c.reason);
 
     std::printf("%s %s: %s; title line %s, heading %s, balls at %s; peak %ld MB, %.2f s of processor time\n",
                 c.file, name_of(c.how), warnings.empty() ? "loads" : warnings[0].c_str(),
@@ -395,14 +403,7 @@ TEST_P(ChangedFile, IsReadOnlyAsFarAsItWasChecked)
     EXPECT_EQ(r.passes(), (std::vector<int>{1, 2, 2}));
     EXPECT_LT(peak_mb, SPOILED_RUN_LIMIT_MB) << "MB at the peak";
     EXPECT_EQ(r.holds(c.file), c.loads);
-    const std::vector<std::string> warnings = r.warnings();
-    if (c.loads) {
-        EXPECT_TRUE(warnings.empty()) << r.err;
-    } else {
-        ASSERT_EQ(warnings.size(), 1u) << r.err;
-        EXPECT_NE(warnings[0].find(std::string("cannot load ") + c.file), std::string::npos) << warnings[0];
-        EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
-    }
+    expect_warnings(r, c.file, c.loads, c.reason);
 }
 
 std::string changed_name(const ::testing::TestParamInfo<changed_case>& info)
@@ -507,8 +508,8 @@ TEST_F(Files, MusicCutShortWhileItPlaysReadsOnAsSilence)
     SDL_RWclose(plain);
     ASSERT_EQ(got, before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + static_cast<long>(before.size() / 2), read.begin()));
-    EXPECT_TRUE(std::all_of(read.begin() + static_cast<long>(before.size() / 2), read.begin() + static_cast<long>(got),
-                            [](unsigned char b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(read.begin() + static_cast<long>(before.size() / 2),
+                            read.begin() + static_cast<long>(got), [](unsigned char b) { return b == 0; }));
 }
 
 }  // namespace

@@ -300,9 +300,9 @@ bytes type1_pfb(bool subroutine_bomb)
         "currentdict end\n"
         "currentfile eexec\n";
     // Each glyph: its width (hsbw), then a box 500 wide and 700 tall.
-    std::string box = type1_number(0) + type1_number(600) + "\x0D" + type1_number(50) + type1_number(0) +
-                            "\x15" + type1_number(500) + "\x06" + type1_number(700) + "\x07" + type1_number(-500) +
-                            "\x06" + "\x09\x0E";
+    std::string box = type1_number(0) + type1_number(600) + "\x0D" + type1_number(50) + type1_number(0) + "\x15" +
+                      type1_number(500) + "\x06" + type1_number(700) + "\x07" + type1_number(-500) + "\x06" +
+                      "\x09\x0E";
     const std::string empty = type1_number(0) + type1_number(600) + "\x0D\x0E";
     // Subroutines 0 to 8 each call the next 16 times, and the boxes call
     // subroutine 0 after their width: nothing recurses, nothing is deep.
@@ -333,8 +333,7 @@ bytes type1_pfb(bool subroutine_bomb)
         "/BlueValues [] def\n"
         "/MinFeature {16 16} def\n"
         "/password 5839 def\n" +
-        subrs + "2 index /CharStrings " +
-        std::to_string(glyphs.size()) + " dict dup begin\n";
+        subrs + "2 index /CharStrings " + std::to_string(glyphs.size()) + " dict dup begin\n";
     for (const auto& g : glyphs) {
         const std::string coded = type1_encrypted(g.second, 4330);
         secret += "/" + g.first + " " + std::to_string(coded.size()) + " RD " + coded + " ND\n";
@@ -495,8 +494,8 @@ bytes cff_font(bool subroutine_bomb)
     // A cmap of one format 4 subtable: the digits to the capitals on glyphs 1
     // to 43.
     bytes sub;
-    for (unsigned v : {4u, 32u, 0u, 4u, 4u, 1u, 0u, 0x5Au, 0xFFFFu, 0u, 0x30u, 0xFFFFu,
-                       (1u - 0x30u) & 0xFFFF, 1u, 0u, 0u})
+    for (unsigned v :
+         {4u, 32u, 0u, 4u, 4u, 1u, 0u, 0x5Au, 0xFFFFu, 0u, 0x30u, 0xFFFFu, (1u - 0x30u) & 0xFFFF, 1u, 0u, 0u})
         append_be(sub, v, 2);
     bytes cmap;
     for (unsigned v : {0u, 1u, 3u, 1u})
@@ -546,7 +545,7 @@ bytes with_composites(const bytes& sfnt, const std::vector<unsigned>& first,
     const auto composite = [&](const std::vector<unsigned>& of) {
         append_be(new_loca, new_glyf.size(), 4);
         if (of.empty())
-            return;  // an empty glyph, of no data
+            return;                      // an empty glyph, of no data
         append_be(new_glyf, 0xFFFF, 2);  // -1 contours: a composite
         append_be(new_glyf, 0, 8);       // its box
         for (std::size_t i = 0; i < of.size(); ++i) {

@@ -345,17 +345,21 @@ bytes jpeg_at_the_work_limit(bool one_more)
     return make_jpeg(l);
 }
 
-// A grey 2048x2048 picture in 100 scans that each go over all its
-// coefficients again, as the decoder lets a scan repeat.
-bytes jpeg_100_full_scans()
+// A grey square picture whose scans go over all its coefficients: its mean
+// values, the rest, and again and again that many more times, as the
+// decoder lets a scan repeat.
+jpeg_layout full_scans(int side, int again)
 {
-    jpeg_layout l = grey_picture(2048, 2048);
+    jpeg_layout l = grey_picture(side, side);
     l.scans.push_back({{0}, 0, 0, 0, 0});
     l.scans.push_back({{0}, 1, 63, 0, 1});
-    for (int i = 0; i < 98; ++i)
+    for (int i = 0; i < again; ++i)
         l.scans.push_back({{0}, 1, 63, 1, 0});
-    return make_jpeg(l);
+    return l;
 }
+
+// A grey 2048x2048 picture in 100 such scans.
+bytes jpeg_100_full_scans() { return make_jpeg(full_scans(2048, 98)); }
 
 // A 1x1 JPEG picture whose one scan runs on for 2.1 GB, a hole in the file.
 void jpeg_scan_past_2_gb(const fs::path& file)
@@ -365,7 +369,6 @@ void jpeg_scan_past_2_gb(const fs::path& file)
     b.resize(b.size() - 2);  // no end of image
     write_sparse(file, b, 2100LL << 20, {0});
 }
-
 
 // A 16x16 picture of 8 bits a pixel, run-length coded (RLE8 or RLE4) as
 // codes, after a grey palette.
@@ -437,12 +440,7 @@ bytes jpeg_of_scan_headers(int side, int count)
 // bytes to a walk that took them for a segment, read on by libjpeg.
 bytes jpeg_scans_after_a_stuffed_zero()
 {
-    jpeg_layout l = grey_picture(1024, 1024);
-    l.scans.push_back({{0}, 0, 0, 0, 0});
-    l.scans.push_back({{0}, 1, 63, 0, 1});
-    for (int i = 0; i < 300; ++i)
-        l.scans.push_back({{0}, 1, 63, 1, 0});
-    bytes b = make_jpeg(l);
+    bytes b = make_jpeg(full_scans(1024, 300));
     std::size_t frame = 2;
     while (frame + 3 < b.size() && !(b[frame] == 0xFF && b[frame + 1] == 0xC2))
         ++frame;
@@ -458,7 +456,8 @@ bytes jpeg_scans_after_a_stuffed_zero()
 bytes first_samples(const bytes& wav)
 {
     const bytes data = data_chunk_of(wav);
-    return bytes(data.begin() + 8, data.begin() + static_cast<long>(std::min<std::size_t>(data.size(), 8 + 2 * 22050 * 4)));
+    return bytes(data.begin() + 8,
+                 data.begin() + static_cast<long>(std::min<std::size_t>(data.size(), 8 + 2 * 22050 * 4)));
 }
 
 bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible)

@@ -64,8 +64,10 @@ int main(int argc, char** argv)
 
     fs::copy_file(good("bg.jpg"), root / "jpeg" / "bg.jpg", fs::copy_options::overwrite_existing);
     write(root / "jpeg" / "baseline.jpg", make_jpeg({64, 48, {0x22, 0x11, 0x11}, false, one_sequential_scan(3)}));
-    write(root / "jpeg" / "progressive.jpg", make_jpeg({64, 48, {0x11, 0x11, 0x11}, true, default_progression(3)}));
-    write(root / "jpeg" / "cmyk.jpg", make_jpeg({32, 32, {0x11, 0x11, 0x11, 0x11}, false, one_sequential_scan(4)}));
+    write(root / "jpeg" / "progressive.jpg",
+          make_jpeg({64, 48, {0x11, 0x11, 0x11}, true, default_progression(3)}));
+    write(root / "jpeg" / "cmyk.jpg",
+          make_jpeg({32, 32, {0x11, 0x11, 0x11, 0x11}, false, one_sequential_scan(4)}));
 
     const bytes small = read_file(argv[2]);
     write(root / "font" / "small.ttf", small);

@@ -136,7 +136,10 @@ SDL_Event quit_request()
 
 void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
 
-void before_decoding(std::function<void(const std::string&)> observer) { current().decoding = std::move(observer); }
+void before_decoding(std::function<void(const std::string&)> observer)
+{
+    current().decoding = std::move(observer);
+}
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
