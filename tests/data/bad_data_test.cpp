@@ -109,6 +109,9 @@ std::vector<bad_case> bad_cases()
         {"b.ttf", spoil::font_em_of_16, false, "at 36 points its"},
         {"CRACKMAN.ttf", spoil::font_em_of_16, false, "at 76 points its"},
         {"b.ttf", spoil::font_huge_kerning, false, two_letters.c_str()},
+        // SDL_ttf would draw the second letter before the line's picture, in
+        // memory it does not own.
+        {"b.ttf", spoil::font_kerning_back, false, "would be drawn left of where the line starts"},
         {"b.ttf", spoil::font_woff_bomb, false, unpacks.c_str()},
         {"b.ttf", spoil::font_past_the_size_limit, false, font_too_large.c_str()},
         // A 24-megapixel picture loads, in 72 MB, and only its top left

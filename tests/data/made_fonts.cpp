@@ -269,14 +269,14 @@ bytes with_em_of_16(bytes sfnt)
     return sfnt;
 }
 
-bytes with_huge_kerning(bytes sfnt)
+bytes with_huge_kerning(bytes sfnt, int units)
 {
     // Format 0: a 4-byte table header, a 14-byte subtable header, then pairs
     // of two glyph numbers and a value.
     const std::size_t kern = table_at(sfnt, "kern");
     const unsigned pairs = be16_at(sfnt, kern + 4 + 6);
     for (unsigned i = 0; i < pairs; ++i)
-        put_be16(sfnt, kern + 4 + 14 + 6 * i + 4, 0x7FFF);
+        put_be16(sfnt, kern + 4 + 14 + 6 * i + 4, static_cast<unsigned>(units) & 0xFFFF);
     return sfnt;
 }
 

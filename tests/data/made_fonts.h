@@ -15,8 +15,9 @@ bytes woff2_of(const bytes& sfnt);
 // then stands tens of ems tall and wide.
 bytes with_em_of_16(bytes sfnt);
 // The TrueType font in sfnt with every kerning pair of its "kern" table
-// pulling the second letter the furthest a kern table can, 32767 units on.
-bytes with_huge_kerning(bytes sfnt);
+// moving the second letter units on (by default the furthest a kern table
+// can, 32767 units).
+bytes with_huge_kerning(bytes sfnt, int units = 0x7FFF);
 // A Type 1 font in a .pfb file whose digits and capitals are each a filled
 // box; with subroutine_bomb, each box first calls subroutine 0, and
 // subroutines 0 to 8 each call the next 16 times, without recursion.

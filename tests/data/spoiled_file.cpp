@@ -536,6 +536,7 @@ const char* name_of(spoil s)
     case spoil::jpeg_wider_than_sdl: return "JPEG_of_16384x8";
     case spoil::font_em_of_16: return "em_of_16_units";
     case spoil::font_huge_kerning: return "kerning_of_32767_units";
+    case spoil::font_kerning_back: return "kerning_of_minus_1000_units";
     case spoil::font_woff: return "WOFF";
     case spoil::font_woff2: return "WOFF2";
     case spoil::font_type1: return "Type_1";
@@ -603,6 +604,7 @@ void apply(spoil s, const fs::path& file)
     case spoil::bmp_past_the_byte_limit: write_sparse(file, b, BMP_BYTE_LIMIT, {0}); return;
     case spoil::font_em_of_16: b = with_em_of_16(b); break;
     case spoil::font_huge_kerning: b = with_huge_kerning(b); break;
+    case spoil::font_kerning_back: b = with_huge_kerning(b, -1000); break;
     case spoil::bmp_rle8: b = bmp_rle(true, rle_rows(0)); break;
     case spoil::bmp_rle4: b = bmp_rle(false, rle_rows(0, 0x88)); break;
     // 16 rows and a run of 255 besides for each is all the codes may draw.

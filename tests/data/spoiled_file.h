@@ -65,6 +65,7 @@ enum class spoil {
     jpeg_without_its_end,
     font_em_of_16,
     font_huge_kerning,
+    font_kerning_back,
     font_woff,
     font_woff2,
     font_type1,
