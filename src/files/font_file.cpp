@@ -1,6 +1,7 @@
 // Opening a font file: read whole, opened at the size the game draws it, and refused when drawing with it would cost too much.
 #include "files/font_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -217,8 +218,9 @@ void bound_the_child()
 std::string checked_in_a_child(TTF_Font* font, int points)
 {
     const std::string at = "at " + std::to_string(points) + " points ";
+    // Closed on exec, so that no program started meanwhile holds it open.
     int ends[2];
-    if (pipe(ends) != 0)
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return std::string("its glyphs cannot be checked: ") + std::strerror(errno);
     const pid_t child = fork();
     if (child < 0) {
