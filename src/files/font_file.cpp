@@ -194,6 +194,11 @@ void bound_the_child()
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit no_core = {0, 0};  // nothing written into the game's folder
     setrlimit(RLIMIT_CORE, &no_core);
+    // A signal that asks the game to end ends the child as it is: the
+    // game's own handling of it (closing the window, the sound) is the
+    // parent's.
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT})
+        signal(s, SIG_DFL);
     signal(SIGXCPU, SIG_DFL);
     static char fault_stack[64 * 1024];
     stack_t alternate = {};
