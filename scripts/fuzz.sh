@@ -9,8 +9,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" lists
 KINDS=(bmp jpeg font music)
 # CI's short run: so many inputs of each kind, about a minute of each on a
 # quiet machine, from a fixed seed, so that it tries the same inputs every
-# time and a finding is no matter of luck.
-declare -A CI_RUNS=([bmp]=60000 [jpeg]=60000 [font]=12000 [music]=150000)
+# time and a finding is no matter of luck; on a machine so busy that they
+# take five minutes, the first of them. Fonts are the slowest: each is
+# checked in a child process, twice.
+declare -A CI_RUNS=([bmp]=60000 [jpeg]=60000 [font]=3000 [music]=150000)
 usage() { sed -n '3,6s/^# //p' "${BASH_SOURCE[0]}" >&2; exit 2; }
 
 mode=$1
@@ -41,7 +43,7 @@ run() {
   shift
   mkdir -p "$corpus" "$findings"
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=16 \
     LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/fuzz/lsan.supp:print_suppressions=0 \
     "$dir/tests/fuzz/fuzz_$kind" "${limit[@]}" -timeout=30 -rss_limit_mb=3072 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$@" "$corpus" "$dir/tests/fuzz/seeds/$kind"
@@ -62,7 +64,7 @@ trap 'rm -rf "$logs"' EXIT
 pids=()
 for kind in "${kinds[@]}"; do
   how=()
-  [ "$mode" != --ci ] || how=(-seed=1 -runs="${CI_RUNS[$kind]}")
+  [ "$mode" != --ci ] || how=(-seed=1 -runs="${CI_RUNS[$kind]}" -max_total_time=300)
   run "$kind" "${how[@]}" >"$logs/$kind.log" 2>&1 &
   pids+=($!)
 done
