@@ -33,7 +33,7 @@ def row(width, slack):
     return lambda r: b"".join(bytes([n, 0x80]) for n in runs) + b"\0\0"
 
 # The largest run-length coded picture within the memory bound, drawing all
-# the codes may: its pixels and a run of 255 a row; and the issue's 16x16
+# the codes may: its pixels and a run of 255 a row; and a hostile 16x16
 # picture of 240 MB of runs of 255, refused as soon as they pass its bound.
 bmp_rle8("rle_most.bmp", 16383, 14000, row(16383, 255))
 bmp_rle8("rle_runs.bmp", 16, 16, lambda r: b"\xff\x80" * (r == 0 and 240 * 1024 * 512 or 0))
@@ -42,7 +42,7 @@ def jpeg(width, height, rest):
     frame = b"\xff\xc0" + struct.pack(">HBHHB", 11, 8, height, width, 1) + b"\x01\x11\x00"
     return b"\xff\xd8" + frame + rest
 
-# A scan that runs on to the byte bound, and the issue's 64 MB of empty scan
+# A scan that runs on to the byte bound, and 64 MB of empty scan
 # headers, at 64x64 and at 65535x65535.
 open(f"{out}/runs_on.jpg", "wb").write(jpeg(1, 1, b"\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00" + bytes(64 << 20)))
 headers = b"\xff\xda\x00\x02" * (16 << 20)

@@ -12,8 +12,6 @@ namespace {
 
 constexpr Uint32 BI_RLE8 = 1, BI_RLE4 = 2;
 
-long long round_up(long long n, long long multiple) { return (n + multiple - 1) / multiple * multiple; }
-
 }  // namespace
 
 Sint64 bmp_walk::wants() const

@@ -9,8 +9,6 @@
 
 namespace {
 
-long long round_up(long long n, long long multiple) { return (n + multiple - 1) / multiple * multiple; }
-
 bool is_restart(int m) { return m >= 0xD0 && m <= 0xD7; }
 
 // The frame headers libjpeg decodes: baseline, extended and progressive, in

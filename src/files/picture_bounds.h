@@ -36,6 +36,8 @@ constexpr long long BMP_RUN_SLACK_PER_ROW = 255;
 // "" when a picture of width x height pixels, which takes memory_bytes to
 // decode, is within the bounds, otherwise why it is refused.
 std::string size_fault(long long width, long long height, long long memory_bytes);
+// n rounded up to a multiple of multiple, as decoders lay out rows and blocks.
+inline long long round_up(long long n, long long multiple) { return (n + multiple - 1) / multiple * multiple; }
 // n in millions, rounded up: a refused figure is more than its bound.
 std::string millions(long long n);
 // n bytes in MB, rounded up.
