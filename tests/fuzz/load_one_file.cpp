@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@
 namespace {
 
 const std::string KIND = KIND_TEXT(FUZZ_KIND);
+
+// The harness's own folder, removed when it exits (libFuzzer runs a child
+// harness for each job of a long run).
+std::string folder;
+void remove_folder() { std::filesystem::remove_all(folder); }
 
 void write_file(const char* name, const std::uint8_t* data, std::size_t size)
 {
@@ -58,11 +64,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // The files are written into a folder of their own, which the game reads
     // as its working directory.
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/orbiduo-fuzz-XXXXXX";
+    folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/orbiduo-fuzz-XXXXXX";
     if (mkdtemp(folder.data()) == nullptr || chdir(folder.c_str()) != 0) {
         std::perror(folder.c_str());
         std::abort();
     }
+    std::atexit(remove_folder);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
     if (Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 4096) != 0 || TTF_Init() != 0 ||
         (screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN)) == nullptr) {
