@@ -45,6 +45,10 @@ void on_delay(std::function<void(Uint32 ms)> observer);
 // test did something.
 void note(const std::string& line);
 
+// Called as the game hands a picture file to its decoder, after the game's
+// own checks of it, with the file's name: a test may change the file there.
+void before_decoding(std::function<void(const std::string& file)> observer);
+
 int flips();
 Uint32 now_ms();
 // Sets the virtual clock, for instance just short of its 32-bit wrap.
