@@ -95,9 +95,8 @@ move_down_and_stop() {
 # screenshots for the next screen.
 stop_all() {
   local temporary=$SHOTS_TEMPORARY
-  kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID="" SHOTS_TEMPORARY=""
+  game_kill
+  SHOTS_TEMPORARY=""
   xvfb_stop
   XVFB_PID="" WESTON_PID="" OPENBOX_PID="" WESTON_RUNTIME_DIR="" SHOTS_TEMPORARY=$temporary
 }
