@@ -62,8 +62,18 @@ done
 if [ -z "$FLOOR" ]; then
   [ -e "$SDL_FOLDER/libGL.so.1" ] ||
     fail "no libGL.so.1 beside $SDL_FOLDER/libSDL2-2.0.so.0: install libgl1 for the game's architecture to see the user's choice stand"
+  # Seen as soon as libGL is mapped, or else once the title shows without
+  # it: under an emulator Mesa's software OpenGL takes many minutes to draw.
+  gl_mapped_or_title() {
+    grep -q '/libGL\.so' "/proc/$GAME_PID/maps" 2>/dev/null && return 0
+    shot title
+    [ "$(count_colour title "$TITLE_REGION" 50,250,255)" -ge 200 ] || { game_running; return 1; }
+  }
   for choice in SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1; do
-    start_with "$choice"
+    GAME_ENV=("$choice")
+    game_start "$GAME_DIR"
+    WAIT_PAUSE_S=0.1 wait_until "$choice: libGL mapped, or the title" gl_mapped_or_title
+    OPENGL=$(opengl_libraries)
     case " $OPENGL " in *" libGL.so"*) ;; *) fail "$choice: the user's choice was overridden (OpenGL libraries: ${OPENGL:-none})" ;; esac
     game_kill
   done
