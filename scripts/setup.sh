@@ -76,6 +76,8 @@ TEST_PACKAGES=(
   desktop-file-utils libglib2.0-bin appstream man-db
   openbox
 )
+# The fuzzing harnesses (scripts/fuzz.sh): Debian's clang and its libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
 # Building for another architecture (a Debian name, e.g. arm64) on this one
