@@ -9,8 +9,9 @@
 #include "SDL.h"
 
 #include "frames.h"
-#include "shared/globals.h"
 #include "screens/screens.h"
+#include "screens/still_picture.h"
+#include "shared/globals.h"
 #include "turns.h"
 
 using namespace frames;
@@ -44,7 +45,8 @@ void free_images(const image_set& set)
     SDL_FreeSurface(set.bg);
 }
 
-// Runs work with the set in place of the game's images.
+// Runs work with the set in place of the game's images, every still part
+// drawn piece by piece from them.
 template <typename F>
 void drawn_with(const image_set& set, F work)
 {
@@ -52,7 +54,9 @@ void drawn_with(const image_set& set, F work)
     ball = set.ball;
     wall_text = set.wall_text;
     bg = set.bg;
+    compose_still_pictures(false);
     work();
+    compose_still_pictures(true);
     ball = game.ball;
     wall_text = game.wall_text;
     bg = game.bg;
@@ -78,7 +82,7 @@ std::vector<std::vector<Uint32>> every_screen(const image_set& set)
         frames.push_back(screen_pixels());
         for (int level = 0; level < LEVEL_COUNT; ++level) {
             put_on_level(level);
-            draw_play_screen_piece_by_piece(play, look);
+            draw_play_screen(play, look);
             frames.push_back(screen_pixels());
         }
         draw_end_screen(look);
@@ -99,16 +103,16 @@ void print_same_pixels(const char* what, const image_set& a, const image_set& b)
         same += d == 0;
         differing += d;
     }
-    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(),
-                differing);
+    std::printf("%s: %d of %zu whole frames identical (%ld pixels differ)\n", what, same, fa.size(), differing);
 }
 
 }  // namespace
 
 void print_colour_key(int turns)
 {
-    std::printf("\n== The colour key with and without run-length acceleration, the same key on copies of the "
-                "game's images\n");
+    std::printf(
+        "\n== The colour key with and without run-length acceleration, the same key on copies of the "
+        "game's images\n");
     const image_set keyed = copies_of_the_images(SDL_SRCCOLORKEY);
     const image_set rle = copies_of_the_images(SDL_SRCCOLORKEY | SDL_RLEACCEL);
     const image_set unkeyed_bg = {keyed.ball, keyed.wall_text, plain_bg};
@@ -133,4 +137,3 @@ void print_colour_key(int turns)
     free_images(keyed);
     free_images(rle);
 }
-

@@ -20,11 +20,11 @@
 
 #include "alloc_count.h"
 #include "colour_key.h"
-#include "shared/draw.h"
 #include "frames.h"
-#include "shared/globals.h"
 #include "rules/play.h"
 #include "screens/screens.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 #include "turns.h"
 
 using namespace frames;
@@ -138,7 +138,12 @@ void BM_rule_copies(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_rule_copies)->Name("rule list copies (6 walls + 15 outlines)")->ArgName("level")->Arg(0)->Arg(4)->Arg(9);
+BENCHMARK(BM_rule_copies)
+    ->Name("rule list copies (6 walls + 15 outlines)")
+    ->ArgName("level")
+    ->Arg(0)
+    ->Arg(4)
+    ->Arg(9);
 
 void BM_score_text(benchmark::State& state)
 {
@@ -213,7 +218,10 @@ private:
     std::map<std::string, std::vector<double>> singles_;
 };
 
-std::string level_name(const char* base, int level) { return std::string(base) + "/level:" + std::to_string(level); }
+std::string level_name(const char* base, int level)
+{
+    return std::string(base) + "/level:" + std::to_string(level);
+}
 
 // Absolute times only: separately timed runs follow the machine's load from
 // one second to the next, so no ratio is taken between them.
@@ -252,7 +260,8 @@ void print_against_floor(int turns)
     std::printf("\n== Against the floor (a plain background copy + flip), %d turns of %d runs each\n", turns,
                 FRAME_RUNS);
     ratio_header("floor us", "us", "x floor");
-    ratio_row("flip alone", in_turns(turns, floor_frame, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
+    ratio_row("flip alone", in_turns(
+                                turns, floor_frame, FRAME_RUNS, [] { SDL_Flip(screen); }, FRAME_RUNS));
     ratio_row("title pass", in_turns(turns, floor_frame, FRAME_RUNS, title_pass, FRAME_RUNS));
     std::printf("play frame, its still part copied whole:\n");
     for (int level = 0; level < LEVEL_COUNT; ++level) {
@@ -281,8 +290,8 @@ void print_copied_against_piece_by_piece(int turns)
     }
     for (int level : LEVELS_MEASURED) {
         put_on_level(level);
-        ratio_row(level_label(level) + ", no flip",
-                  in_turns(turns, play_frame_unflipped_piece_by_piece, DRAW_RUNS, play_frame_unflipped, DRAW_RUNS));
+        ratio_row(level_label(level) + ", no flip", in_turns(turns, play_frame_unflipped_piece_by_piece, DRAW_RUNS,
+                                                             play_frame_unflipped, DRAW_RUNS));
     }
 }
 
@@ -311,9 +320,10 @@ void print_pairs(int turns)
     }
     std::printf("(extra: the game's frame over the bare SDL frame; the goal is at most +15%%)\n");
 
-    std::printf("\n== The game's own code (the rules with their list copies, two format_score calls)\n"
-                "   against the bare SDL frame with its flip, %d turns each\n",
-                turns);
+    std::printf(
+        "\n== The game's own code (the rules with their list copies, two format_score calls)\n"
+        "   against the bare SDL frame with its flip, %d turns each\n",
+        turns);
     ratio_header("bare us", "code us", "share %");
     for (int level : LEVELS_MEASURED) {
         put_on_level(level);
@@ -404,7 +414,8 @@ void print_allocations(int frames)
             }));
         int x[2], y[2];
         ball_corners(level, x, y);
-        row("  bare SDL frame" + at, count_over(frames, [&] { bare_frame(level, x, y, true, still_part::copied); }));
+        row("  bare SDL frame" + at,
+            count_over(frames, [&] { bare_frame(level, x, y, true, still_part::copied); }));
     }
     row("two score lines: render + free", count_over(frames, [] {
             bare_text(0, "score : ", score);

@@ -9,9 +9,10 @@
 
 #include "SDL_ttf.h"
 
+#include "screens/still_picture.h"
+#include "shared/colours.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
-#include "screens/still_picture.h"
 
 namespace frames {
 
@@ -59,8 +60,21 @@ void frame(Draw draw, bool flip)
 
 void play_frame() { frame(draw_play_screen, true); }
 void play_frame_unflipped() { frame(draw_play_screen, false); }
-void play_frame_piece_by_piece() { frame(draw_play_screen_piece_by_piece, true); }
-void play_frame_unflipped_piece_by_piece() { frame(draw_play_screen_piece_by_piece, false); }
+
+namespace {
+
+// The frame as it was drawn before its still part was composed once a level.
+void draw_piece_by_piece(play_state& play, const fonts_and_colors& look)
+{
+    compose_still_pictures(false);
+    draw_play_screen(play, look);
+    compose_still_pictures(true);
+}
+
+}  // namespace
+
+void play_frame_piece_by_piece() { frame(draw_piece_by_piece, true); }
+void play_frame_unflipped_piece_by_piece() { frame(draw_piece_by_piece, false); }
 
 void title_pass()
 {
@@ -105,7 +119,7 @@ void bare_still_part(SDL_Surface* dest, int level)
         SDL_BlitSurface(wall_text, &clip, dest, &at);
     }
     SDL_Rect area = finish[level];
-    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, FINISH_COLOUR.r, FINISH_COLOUR.g, FINISH_COLOUR.b));
 }
 
 // Each level's still part composed with bare calls, made when first asked
@@ -116,8 +130,8 @@ SDL_Surface* bare_still_picture(int level)
 {
     if (bare_still[level] == nullptr) {
         const SDL_PixelFormat& f = *screen->format;
-        bare_still[level] = SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f.BitsPerPixel, f.Rmask, f.Gmask,
-                                                 f.Bmask, f.Amask);
+        bare_still[level] =
+            SDL_CreateRGBSurface(SDL_SWSURFACE, WIDTH, HEIGHT, f.BitsPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask);
         bare_still_part(bare_still[level], level);
     }
     return bare_still[level];
@@ -178,10 +192,10 @@ void set_up_game()
     wall_text = load_image("wall.jpg");
     bg = load_image("bg.jpg");
     look = open_fonts_and_colors();
-    if (screen == nullptr || ball == nullptr || wall_text == nullptr || bg == nullptr ||
-        look.font == nullptr || look.font2 == nullptr) {
-        std::fprintf(stderr, "bench: the game folder %s is incomplete or SDL failed: %s\n",
-                     ORBIDUO_GAME_DIR, SDL_GetError());
+    if (screen == nullptr || ball == nullptr || wall_text == nullptr || bg == nullptr || look.font == nullptr ||
+        look.font2 == nullptr) {
+        std::fprintf(stderr, "bench: the game folder %s is incomplete or SDL failed: %s\n", ORBIDUO_GAME_DIR,
+                     SDL_GetError());
         std::exit(2);
     }
     plain_bg = SDL_DisplayFormat(bg);

@@ -107,17 +107,17 @@ int Mix_HaltMusic(void)
 }
 
 /* The start-up calls, timed until the first picture is up. */
-#define START_UP_CALL(ret, name, params, args)                                             \
-    ret name params                                                                        \
-    {                                                                                      \
-        static ret(*real) params;                                                          \
-        if (real == NULL)                                                                  \
-            real = (ret(*) params)next(#name);                                             \
-        const long long enter = ns_of(CLOCK_MONOTONIC);                                    \
-        ret result = real args;                                                            \
-        if (trace != NULL && !flipped)                                                     \
-            fprintf(trace, "S %s %lld %lld\n", #name, enter, ns_of(CLOCK_MONOTONIC));      \
-        return result;                                                                     \
+#define START_UP_CALL(ret, name, params, args)                                        \
+    ret name params                                                                   \
+    {                                                                                 \
+        static ret(*real) params;                                                     \
+        if (real == NULL)                                                             \
+            real = (ret(*) params)next(#name);                                        \
+        const long long enter = ns_of(CLOCK_MONOTONIC);                               \
+        ret result = real args;                                                       \
+        if (trace != NULL && !flipped)                                                \
+            fprintf(trace, "S %s %lld %lld\n", #name, enter, ns_of(CLOCK_MONOTONIC)); \
+        return result;                                                                \
     }
 
 typedef struct _TTF_Font TTF_Font;
@@ -125,11 +125,8 @@ START_UP_CALL(int, SDL_Init, (uint32_t flags), (flags))
 START_UP_CALL(int, Mix_OpenAudio, (int rate, uint16_t format, int channels, int chunk),
               (rate, format, channels, chunk))
 START_UP_CALL(int, TTF_Init, (void), ())
-START_UP_CALL(SDL_Surface*, SDL_SetVideoMode, (int w, int h, int bpp, uint32_t flags),
-              (w, h, bpp, flags))
-START_UP_CALL(Mix_Music*, Mix_LoadMUSType_RW, (SDL_RWops* file, int type, int freesrc),
-              (file, type, freesrc))
-START_UP_CALL(SDL_Surface*, IMG_LoadBMP_RW, (SDL_RWops* file), (file))
-START_UP_CALL(SDL_Surface*, IMG_LoadJPG_RW, (SDL_RWops* file), (file))
-START_UP_CALL(TTF_Font*, TTF_OpenFontRW, (SDL_RWops* file, int freesrc, int points),
-              (file, freesrc, points))
+START_UP_CALL(SDL_Surface*, SDL_SetVideoMode, (int w, int h, int bpp, uint32_t flags), (w, h, bpp, flags))
+START_UP_CALL(Mix_Music*, Mix_LoadMUSType_RW, (SDL_RWops * file, int type, int freesrc), (file, type, freesrc))
+START_UP_CALL(SDL_Surface*, IMG_LoadBMP_RW, (SDL_RWops * file), (file))
+START_UP_CALL(SDL_Surface*, IMG_LoadJPG_RW, (SDL_RWops * file), (file))
+START_UP_CALL(TTF_Font*, TTF_OpenFontRW, (SDL_RWops * file, int freesrc, int points), (file, freesrc, points))

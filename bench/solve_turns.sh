@@ -8,8 +8,9 @@
 # the same load; the ratio B/A is taken turn by turn. While a run goes on,
 # its threads' states in /proc are read every 20 ms: "threads" is the most it
 # had, "at once" the most in state R (running or waiting for a processor)
-# in one reading. Also prints the load average beside each run. Nothing here
-# passes or fails on a time.
+# in one reading. Also prints the load average beside each run, and ends with
+# the run's row of the table in tools/solver/README.md. Nothing here passes or
+# fails on a time.
 set -euo pipefail
 
 A=$(realpath "${1:?usage: solve_turns.sh <solver A> <solver B> [turns] [cpu list]}")
@@ -49,6 +50,8 @@ echo "B: $B"
 echo "processors: $CPUS; turns: $TURNS"
 printf '%-5s %-8s %8s %8s %8s %6s\n' turn solver seconds threads "at once" load
 ratios=()
+declare -A seconds_of=() threads_of=() at_once_of=()
+loads=()
 for ((turn = 1; turn <= TURNS; ++turn)); do
   if ((turn % 2)); then order=(A B); else order=(B A); fi
   declare -A took=()
@@ -57,9 +60,25 @@ for ((turn = 1; turn <= TURNS; ++turn)); do
     [ "$who" = A ] || solver=$B
     read -r seconds threads at_once load < <(run_one "$solver")
     took[$who]=$seconds
+    seconds_of[$who]+="$seconds "
+    threads_of[$who]+="$threads "
+    at_once_of[$who]+="$at_once "
+    loads+=("$load")
     printf '%-5s %-8s %8s %8s %8s %6s\n' "$turn" "$who" "$seconds" "$threads" "$at_once" "$load"
   done
   ratios+=("$(awk -v a="${took[A]}" -v b="${took[B]}" 'BEGIN { printf "%.3f", b / a }')")
 done
 printf 'B/A turn by turn: %s\n' "${ratios[*]}"
-printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { printf "median B/A: %s\n", r[int((NR + 1) / 2)] }'
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
+echo "median B/A: $median"
+
+# "low-high" of a list of numbers, or the one number when they are all alike.
+span() { tr ' ' '\n' | awk 'NF { if (n++ == 0 || $1 < lo) lo = $1; if ($1 > hi) hi = $1 }
+  END { if (lo == hi) print lo; else print lo "-" hi }'; }
+echo
+echo "| CPU mask | load | turns | threads, A / B | at once, A / B | seconds, A | seconds, B | B/A, median |"
+echo "|---|---|---|---|---|---|---|---|"
+printf '| %s | %s | %d | %s / %s | %s / %s | %s | %s | %s |\n' "$CPUS" "$(echo "${loads[*]}" | span)" "$TURNS" \
+  "$(echo "${threads_of[A]}" | span)" "$(echo "${threads_of[B]}" | span)" \
+  "$(echo "${at_once_of[A]}" | span)" "$(echo "${at_once_of[B]}" | span)" \
+  "$(echo "${seconds_of[A]}" | span)" "$(echo "${seconds_of[B]}" | span)" "$median"

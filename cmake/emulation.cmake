@@ -10,9 +10,8 @@
 # the one the costs were measured on: ctest's TIMEOUT of each test, and the
 # limits the test programs (built with it) and scripts (given it in their
 # environment) keep themselves. It is 1 in a native build; under qemu-user
-# the game's code runs many times slower (the music generator took 2.2 s
-# natively and 1 to 2.5 minutes under qemu-s390x on a busy machine), so a
-# build with an emulator takes 20 unless told otherwise. No limit is set
+# the game's code runs many times slower (docs/ports.md has the figures), so
+# a build with an emulator takes 20 unless told otherwise. No limit is set
 # anywhere else for emulation: a native limit holds as it is.
 # ORBIDUO_EMULATOR is the emulator's command line as shell words, empty in a
 # native build: what a test puts before a program of the build it starts.

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "ball_outline.h"
 #include "noise.h"
+#include "rules/ball_outline.h"
+#include "shared/constants.h"
 
 namespace gen {
 
@@ -63,15 +64,12 @@ linear capped(linear c, double ceiling)
     return l > ceiling ? c * (ceiling / l) : c;
 }
 
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-
 // The lit golden sphere where its surface faces n (x to the right, y down, z
 // towards the viewer): the ball in the game and the desktop icon share it.
 linear ball_shade(vec3 n)
 {
-    const linear body = from8(255, 178, 46);     // warm gold
-    const linear bounce = from8(255, 110, 40);   // light thrown back from below
+    const linear body = from8(255, 178, 46);    // warm gold
+    const linear bounce = from8(255, 110, 40);  // light thrown back from below
     const linear shine = from8(255, 250, 228);
     const vec3 light = normalized({-0.45, -0.6, 0.66});
     const vec3 half = normalized({light.x, light.y, light.z + 1.0});
@@ -88,11 +86,11 @@ double luminance(rgb c) { return lum(from8(c.r, c.g, c.b)); }
 
 rgb_image make_ball()
 {
-    rgb_image image(BALL_SIZE, BALL_SIZE);
+    rgb_image image(BALL_WIDTH, BALL_HEIGHT);
     constexpr int SUB = 4;  // samples per pixel side
 
-    for (int y = 0; y < BALL_SIZE; ++y) {
-        for (int x = 0; x < BALL_SIZE; ++x) {
+    for (int y = 0; y < BALL_HEIGHT; ++y) {
+        for (int x = 0; x < BALL_WIDTH; ++x) {
             if (!in_ball_outline(x, y)) {
                 image.set(x, y, KEY_COLOUR);
                 continue;
@@ -148,7 +146,8 @@ rgba_image make_ball_icon(int size)
                 continue;  // stays transparent black
             // The colour of the covered part, its share of the pixel as alpha.
             const rgb c = to8(sum * (1.0 / inside));
-            image.set(x, y, {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(255.0 * inside / (SUB * SUB)))});
+            image.set(x, y,
+                      {c.r, c.g, c.b, static_cast<unsigned char>(std::lround(255.0 * inside / (SUB * SUB)))});
         }
     }
     return image;

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "image_files.h"
+#include "shared/colours.h"
 
 namespace gen {
 
 // The colour the game draws as transparent.
-constexpr rgb KEY_COLOUR = {0, 255, 255};
+constexpr rgb KEY_COLOUR = {::KEY_COLOUR.r, ::KEY_COLOUR.g, ::KEY_COLOUR.b};
 
 // 20x20: a lit golden sphere on the key colour, opaque exactly on the outline.
 rgb_image make_ball();

@@ -16,7 +16,8 @@ int main(int argc, char* argv[])
     const long size = std::strtol(argv[1], &end, 10);
     // Desktop icons run from 16 to 512 pixels; far outside that a typo is likelier.
     if (end == argv[1] || *end != '\0' || size < 16 || size > 1024) {
-        std::fprintf(stderr, "%s: the size must be a number of pixels from 16 to 1024, not %s\n", argv[0], argv[1]);
+        std::fprintf(stderr, "%s: the size must be a number of pixels from 16 to 1024, not %s\n", argv[0],
+                     argv[1]);
         return 2;
     }
     if (!gen::write_png(argv[2], gen::make_ball_icon(static_cast<int>(size)))) {

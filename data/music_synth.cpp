@@ -52,10 +52,11 @@ double envelope(const adsr& e, double gate, double t)
 class phasor {
 public:
     phasor(double hz, double phase)
-        : c(std::cos(phase)), s(std::sin(phase)), dc(std::cos(TWO_PI * hz / SAMPLE_RATE)),
+        : c(std::cos(phase)),
+          s(std::sin(phase)),
+          dc(std::cos(TWO_PI * hz / SAMPLE_RATE)),
           ds(std::sin(TWO_PI * hz / SAMPLE_RATE))
-    {
-    }
+    {}
     double sine() const { return s; }
     double cosine() const { return c; }
     void advance()
@@ -175,8 +176,7 @@ class echo {
 public:
     echo(long long delay, double fb)
         : l(static_cast<std::size_t>(delay), 0.0), r(static_cast<std::size_t>(delay), 0.0), feedback(fb)
-    {
-    }
+    {}
     void step(double in_l, double in_r, double& out_l, double& out_r)
     {
         out_l = l[pos];
@@ -324,8 +324,8 @@ void pad(loop_track& t, long long start, double length, const std::vector<int>& 
                 --count;
             phasor osc(fd, 0.37 * (v * 3 + d));  // fixed, different start phases
             for (long long i = 0; i < n; ++i) {
-                const double x =
-                    harmonics_of(osc.sine(), osc.cosine(), amps.data(), count) * level[static_cast<std::size_t>(i)];
+                const double x = harmonics_of(osc.sine(), osc.cosine(), amps.data(), count) *
+                                 level[static_cast<std::size_t>(i)];
                 osc.advance();
                 t.add(start + i, x * gl, x * gr);
             }

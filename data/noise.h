@@ -37,7 +37,7 @@ public:
         state ^= state << 5;
         return state;
     }
-    double uniform() { return unit(next()); }  // [0, 1)
+    double uniform() { return unit(next()); }                  // [0, 1)
     double signed_uniform() { return 2.0 * uniform() - 1.0; }  // [-1, 1)
 
 private:

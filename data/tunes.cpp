@@ -24,11 +24,13 @@ struct melody_note {
 };
 
 // Pitches as MIDI note numbers.
+// clang-format off
 enum : int {
     C2 = 36, D2 = 38, E2 = 40, F2 = 41, G2 = 43, A2 = 45, Bb2 = 46, C3 = 48,
     G4 = 67, A4 = 69, Bb4 = 70, B4 = 71, C5 = 72, D5 = 74, E5 = 76, F5 = 77,
     G5 = 79, A5 = 81, Bb5 = 82, B5 = 83, C6 = 84,
 };
+// clang-format on
 
 }  // namespace
 
@@ -52,6 +54,7 @@ std::vector<std::int16_t> play_music()
     const chord C7 = {C3, {52, 58, 60, 64}};
     const chord Gm = {G2, {55, 58, 62, 67}};
     // Two eight-bar halves: the tune, then its answer over the subdominant.
+    // clang-format off
     const chord* progression[BARS] = {&F, &Am, &Bb, &C, &F, &Dm, &Gm7, &C7,
                                       &Bb, &C, &Am, &Dm, &Gm, &C, &F, &C7};
     const melody_note melody[] = {
@@ -72,6 +75,7 @@ std::vector<std::int16_t> play_music()
         {14, 0, A5, 1.5}, {14, 1.5, G5, .5}, {14, 2, F5, 1}, {14, 3, C5, 1},
         {15, 0, G4, 1}, {15, 1, Bb4, 1}, {15, 2, E5, 1}, {15, 3, D5, .5}, {15, 3.5, Bb4, .5},
     };
+    // clang-format on
 
     const std::size_t frames = static_cast<std::size_t>(BARS * BAR);
     loop_track lead_t(frames), arp_t(frames), pad_t(frames), bass_t(frames), drum_t(frames), spark_t(frames);
@@ -151,6 +155,7 @@ std::vector<std::int16_t> end_music()
     const chord Em7 = {E2, {50, 55, 59, 64}};
     const chord G7 = {G2, {50, 53, 59, 62}};
     // Each bar has two halves; most hold one chord for both.
+    // clang-format off
     const chord* halves[BARS][2] = {
         {&C, &C},   {&Em, &Em}, {&F, &F},   {&G, &G},   {&Am, &Am},  {&F, &F},
         {&Dm7, &Dm7}, {&G, &G}, {&F, &F},   {&G, &G},   {&Em7, &Am}, {&Dm7, &G7},
@@ -169,6 +174,7 @@ std::vector<std::int16_t> end_music()
         {10, 0, G5, 1}, {10, 1, E5, 1}, {10, 2, C6, 1}, {10, 3, A5, 1},
         {11, 0, F5, 1}, {11, 1, A5, 1}, {11, 2, G5, 1.5}, {11, 3.5, D5, .5},
     };
+    // clang-format on
 
     const std::size_t frames = static_cast<std::size_t>(BARS * BAR);
     loop_track bell_t(frames), lead_t(frames), harp_t(frames), pad_t(frames), bass_t(frames), drum_t(frames);

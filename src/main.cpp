@@ -10,14 +10,14 @@
 #include "SDL_mixer.h"
 #include "SDL_ttf.h"
 
+#include "files/music.h"
+#include "platform/report.h"
+#include "platform/sdl_settings.h"
+#include "rules/play.h"
+#include "screens/screens.h"
+#include "screens/still_picture.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
-#include "files/music.h"
-#include "rules/play.h"
-#include "platform/report.h"
-#include "screens/screens.h"
-#include "platform/sdl_settings.h"
-#include "screens/still_picture.h"
 
 namespace {
 
@@ -125,8 +125,7 @@ extern "C" int SDL_main(int argc, char** args)
         if (screen == nullptr)
             report_fatal("cannot open the 640x480 screen", SDL_GetError());
         else
-            report_fatal("found no display to play on; start the game from a desktop session",
-                         nullptr);
+            report_fatal("found no display to play on; start the game from a desktop session", nullptr);
         TTF_Quit();
         Mix_CloseAudio();
         SDL_Quit();

@@ -34,8 +34,7 @@ int main(int argc, char** argv)
 
     const auto begin = std::chrono::steady_clock::now();
     const game_solution game = solve_game();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 
     std::ostringstream table;
     write_table(table, game);
@@ -45,10 +44,8 @@ int main(int argc, char** argv)
         expanded += level.expanded;
         std::cout << "level " << level.level << ": " << level.expanded << " positions searched in "
                   << level.seconds << " s"
-                  << (level.outline_may_matter ? "; where myBall2 won the level before can matter"
-                                               : "")
-                  << (level.searched_again ? "; searched again with the outline it left" : "")
-                  << '\n';
+                  << (level.outline_may_matter ? "; where myBall2 won the level before can matter" : "")
+                  << (level.searched_again ? "; searched again with the outline it left" : "") << '\n';
     }
     std::cout << "searched " << expanded << " positions in " << seconds << " s\n";
     std::cout << "workers: " << thread_count(0) << ", one per processor it may run on\n";

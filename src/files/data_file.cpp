@@ -71,14 +71,13 @@ constexpr signature SIGNATURES[] = {
     {"MThd", 4, "a MIDI file", -1},
     {"%PDF", 4, "a PDF document", -1},
     {"PK\3\4", 4, "a ZIP archive", -1},
-    {"\x7F" "ELF", 4, "a program", -1},
+    {"\177ELF", 4, "a program", -1},
 };
 constexpr std::size_t LONGEST = 14;
 
 // What each data_kind is called in a warning.
 constexpr const char* KIND_NAMES[] = {"a BMP picture", "a JPEG picture",
-                                      "a TrueType, OpenType, WOFF or Type 1 font",
-                                      "a WAV file"};
+                                      "a TrueType, OpenType, WOFF or Type 1 font", "a WAV file"};
 
 bool matches(const signature& s, const unsigned char* head, std::size_t got)
 {
@@ -98,8 +97,7 @@ std::string content_fault(data_kind kind, const unsigned char* head, std::size_t
         return "it is empty";
     for (const signature& s : SIGNATURES)
         if (matches(s, head, got))
-            return s.kind == static_cast<int>(kind) ? ""
-                                                     : std::string("it is ") + s.what + ", not " + want;
+            return s.kind == static_cast<int>(kind) ? "" : std::string("it is ") + s.what + ", not " + want;
     return std::string("it is not ") + want;
 }
 
@@ -281,9 +279,8 @@ open_file* open_file_of(SDL_RWops* ops)
 
 whole_file* whole_file_of(SDL_RWops* ops)
 {
-    return ops != nullptr && ops->close == whole_close
-               ? static_cast<whole_file*>(ops->hidden.unknown.data1)
-               : nullptr;
+    return ops != nullptr && ops->close == whole_close ? static_cast<whole_file*>(ops->hidden.unknown.data1)
+                                                       : nullptr;
 }
 
 // The file as an SDL_RWops at its first byte, or null after a warning; the
@@ -315,10 +312,7 @@ std::string head_fault(SDL_RWops* file, data_kind kind)
     return content_fault(kind, head, read_at(file, 0, head, sizeof head));
 }
 
-std::string megabytes(Sint64 bytes)
-{
-    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
-}
+std::string megabytes(Sint64 bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 int SDLCALL refuse_write(SDL_RWops*, const void*, int, int)
 {
@@ -419,7 +413,8 @@ extern "C" SDL_RWops* read_data_file(const char* filename, data_kind kind, Sint6
     std::string fault;
     bytes.resize(static_cast<std::size_t>(std::min(cap, f->size + 1)));
     for (;;) {
-        const long long n = read_fully(f->fd, got, bytes.data() + got, bytes.size() - static_cast<std::size_t>(got));
+        const long long n =
+            read_fully(f->fd, got, bytes.data() + got, bytes.size() - static_cast<std::size_t>(got));
         if (n < 0) {
             fault = std::strerror(errno);
             break;

@@ -19,8 +19,8 @@ constexpr char LAST_PRINTABLE = '~';
 std::string packed_fault(SDL_RWops* bytes)
 {
     unsigned char head[20];
-    if (read_at(bytes, 0, head, sizeof head) < sizeof head || head[0] != 'w' || head[1] != 'O' ||
-        head[2] != 'F' || (head[3] != 'F' && head[3] != '2'))
+    if (read_at(bytes, 0, head, sizeof head) < sizeof head || head[0] != 'w' || head[1] != 'O' || head[2] != 'F' ||
+        (head[3] != 'F' && head[3] != '2'))
         return "";
     const Uint32 unpacked = be32(head + 16);
     if (unpacked <= static_cast<Uint32>(FONT_FILE_LIMIT_MB) << 20)
@@ -49,8 +49,8 @@ std::string drawing_fault(TTF_Font* font, int points)
             continue;  // drawn as nothing
         const int width = std::max(max_x - min_x, std::abs(advance)), height = max_y - min_y;
         if (width > GLYPH_SIDE_LIMIT || height > GLYPH_SIDE_LIMIT)
-            return at + "its " + letter(c) + " is " + std::to_string(width) + "x" +
-                   std::to_string(height) + " pixels, more than the " + limit + "x" + limit + " the game takes";
+            return at + "its " + letter(c) + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                   " pixels, more than the " + limit + "x" + limit + " the game takes";
     }
     // Kerning can move a letter any distance from the one before.
     char pair[3] = {0, 0, 0};

@@ -43,7 +43,8 @@ std::string read_format(SDL_RWops* file, Sint64 at, Uint32 length, pcm_layout& l
 {
     unsigned char f[40] = {};
     if (length < 16 || read_at(file, at, f, length < 40 ? length : 40) < 16)
-        return "its \"fmt \" chunk is " + std::to_string(length) + " bytes, too short to say how its samples are stored";
+        return "its \"fmt \" chunk is " + std::to_string(length) +
+               " bytes, too short to say how its samples are stored";
     unsigned tag = le16(f);
     if (tag == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE, as sox writes wide or many-channel samples
         if (length < 40 || std::memcmp(f + 26, SUBFORMAT_TAIL, sizeof SUBFORMAT_TAIL) != 0)
@@ -62,8 +63,8 @@ std::string read_format(SDL_RWops* file, Sint64 at, Uint32 length, pcm_layout& l
         return "it plays " + std::to_string(layout.rate) + " samples a second; the game plays " +
                std::to_string(WAV_RATE_LOWEST) + " to " + std::to_string(WAV_RATE_HIGHEST);
     layout.sample_bytes = static_cast<int>(block) / layout.channels;
-    if (block % static_cast<unsigned>(layout.channels) != 0 || layout.sample_bytes < 1 || layout.sample_bytes > 4 ||
-        bits == 0 || bits > 8u * static_cast<unsigned>(layout.sample_bytes) ||
+    if (block % static_cast<unsigned>(layout.channels) != 0 || layout.sample_bytes < 1 ||
+        layout.sample_bytes > 4 || bits == 0 || bits > 8u * static_cast<unsigned>(layout.sample_bytes) ||
         bits <= 8u * static_cast<unsigned>(layout.sample_bytes - 1))
         return "its \"fmt \" chunk gives " + std::to_string(bits) + "-bit samples in blocks of " +
                std::to_string(block) + " bytes for " + std::to_string(layout.channels) +

@@ -67,7 +67,8 @@ std::size_t read_samples(pcm_view& v, Sint64 at, unsigned char* into, std::size_
             break;
         for (std::size_t s = 0; s < read && got < size; ++s)
             for (std::size_t b = s == 0 ? skip : 0; b < static_cast<std::size_t>(shown) && got < size; ++b)
-                into[got++] = block[s * static_cast<std::size_t>(stored) + static_cast<std::size_t>(stored - shown) + b];
+                into[got++] =
+                    block[s * static_cast<std::size_t>(stored) + static_cast<std::size_t>(stored - shown) + b];
         if (read < samples)
             break;
     }
@@ -86,8 +87,8 @@ int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
     if (size <= 0 || maxnum <= 0 || v->pos >= v->size)
         return 0;
     unsigned char* into = static_cast<unsigned char*>(ptr);
-    const std::size_t want = static_cast<std::size_t>(
-        std::min<Sint64>(static_cast<Sint64>(size) * maxnum, v->size - v->pos));
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<Sint64>(static_cast<Sint64>(size) * maxnum, v->size - v->pos));
     std::size_t got = 0;
     if (v->pos < HEADER_BYTES) {
         got = std::min(want, static_cast<std::size_t>(HEADER_BYTES - v->pos));

@@ -119,7 +119,7 @@ bool stands_alone(int marker) { return marker == 0x01 || (marker >= 0xD0 && mark
 
 struct component {
     int id;
-    long long width, height;  // in pixels, after subsampling
+    long long width, height;             // in pixels, after subsampling
     long long blocks_wide, blocks_high;  // as the decoder keeps them for the whole picture
 };
 
@@ -158,8 +158,8 @@ std::vector<component> components_of(byte_reader& bytes, long long at, size_clai
 }
 
 // The work of the scan whose header is at (at its length bytes).
-long long scan_work(byte_reader& bytes, long long at, const std::vector<component>& parts,
-                    bool progressive, const size_claim& claim)
+long long scan_work(byte_reader& bytes, long long at, const std::vector<component>& parts, bool progressive,
+                    const size_claim& claim)
 {
     const int count = std::max(0, bytes.at(at + 2));
     int first = 0, last = 63;
@@ -263,15 +263,15 @@ std::string size_fault(const size_claim& claim, bool bmp)
     if (claim.width == 0 || claim.height == 0)
         return "it claims to be " + size + " pixels";
     if (claim.width > PICTURE_WIDTH_LIMIT || claim.height > PICTURE_HEIGHT_LIMIT)
-        return "it claims to be " + size + " pixels, more than the " +
-               std::to_string(PICTURE_WIDTH_LIMIT) + "x" + std::to_string(PICTURE_HEIGHT_LIMIT) +
-               " a picture can be";
+        return "it claims to be " + size + " pixels, more than the " + std::to_string(PICTURE_WIDTH_LIMIT) + "x" +
+               std::to_string(PICTURE_HEIGHT_LIMIT) + " a picture can be";
     const long long memory = pixel_bytes(claim) + claim.coefficient_bytes;
     if (memory > (static_cast<long long>(PICTURE_MEMORY_LIMIT_MB) << 20))
         return "decoding its " + size + " pixels would take " + std::to_string((memory + (1 << 20) - 1) >> 20) +
                " MB, more than the " + std::to_string(PICTURE_MEMORY_LIMIT_MB) + " MB the game gives a picture";
     if (claim.runs_on && bmp)
-        return "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) + " MB a BMP picture the game takes can be";
+        return "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) +
+               " MB a BMP picture the game takes can be";
     if (claim.runs_on)
         return "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
     if (claim.work > JPEG_WORK_LIMIT)
@@ -290,8 +290,8 @@ SDL_Surface* keep_top_left(const char* filename, SDL_Surface* picture, int keep_
     if (picture->w > keep_width || picture->h > keep_height) {
         const SDL_PixelFormat* f = picture->format;
         kept = SDL_CreateRGBSurface(SDL_SWSURFACE, std::min(picture->w, keep_width),
-                                    std::min(picture->h, keep_height), f->BitsPerPixel, f->Rmask,
-                                    f->Gmask, f->Bmask, f->Amask);
+                                    std::min(picture->h, keep_height), f->BitsPerPixel, f->Rmask, f->Gmask,
+                                    f->Bmask, f->Amask);
         if (kept == nullptr) {
             warn_cannot_load(filename, SDL_GetError());
         } else {

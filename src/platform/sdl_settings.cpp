@@ -65,9 +65,9 @@ int SDLCALL keep_left_presses(const SDL_Event* event)
 void ask_sdl_before_it_starts()
 {
     // sdl12-compat scales the 640x480 picture to the screen. Without a GPU its
-    // default smooth scaling costs more than the rest of a frame together
-    // (about 5 ms a flip against 2), and on a screen larger than the picture it
-    // blurs the hard-edged text and artwork. A method the user chose stands.
+    // default smooth scaling costs more than the rest of a frame together,
+    // and on a screen larger than the picture it blurs the hard-edged text and
+    // artwork. A method the user chose stands.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     // On Wayland a full-screen game needs no window decorations: SDL's own,
     // through libdecor, drew its frame's shadow into the picture, 12 pixels up
@@ -104,8 +104,7 @@ void present_without_opengl_on_x11()
 void queue_only_what_the_game_reads()
 {
     for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type)
-        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN &&
-            type != SDL_QUIT)
+        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN && type != SDL_QUIT)
             SDL_EventState(static_cast<Uint8>(type), SDL_IGNORE);
     SDL_SetEventFilter(keep_left_presses);
 }

@@ -3,39 +3,24 @@
 
 #include <cstddef>
 
+#include "rules/ball_outline.h"
 #include "rules/collision.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
 
-namespace {
-
-// The outline: rows of the 20x20 square as boxes centred on its middle,
-// together a stepped disc of 316 pixels.
-struct outline_box {
-    int dx, dy, w, h;
-};
-
-constexpr outline_box OUTLINE[] = {
-    {7, 0, 6, 1},   {5, 1, 10, 1},  {3, 2, 14, 1}, {2, 3, 16, 2}, {1, 5, 18, 2}, {0, 7, 20, 6},
-    {1, 13, 18, 2}, {2, 15, 16, 2}, {3, 17, 14, 1}, {5, 18, 10, 1}, {7, 19, 6, 1},
-};
-constexpr std::size_t OUTLINE_BOXES = sizeof OUTLINE / sizeof OUTLINE[0];
-
-}  // namespace
-
 BALL::BALL(int X, int Y) : x(X), y(Y), xVel(0), yVel(0)
 {
-    c_boxes.resize(OUTLINE_BOXES);
+    c_boxes.resize(BALL_OUTLINE_BOXES);
     shift_c_boxes();
 }
 
 void BALL::shift_c_boxes()
 {
-    for (std::size_t i = 0; i < OUTLINE_BOXES; ++i) {
-        c_boxes[i].x = static_cast<Sint16>(x + OUTLINE[i].dx);
-        c_boxes[i].y = static_cast<Sint16>(y + OUTLINE[i].dy);
-        c_boxes[i].w = static_cast<Uint16>(OUTLINE[i].w);
-        c_boxes[i].h = static_cast<Uint16>(OUTLINE[i].h);
+    for (std::size_t i = 0; i < BALL_OUTLINE_BOXES; ++i) {
+        c_boxes[i].x = static_cast<Sint16>(x + BALL_OUTLINE[i].dx);
+        c_boxes[i].y = static_cast<Sint16>(y + BALL_OUTLINE[i].dy);
+        c_boxes[i].w = static_cast<Uint16>(BALL_OUTLINE[i].w);
+        c_boxes[i].h = static_cast<Uint16>(BALL_OUTLINE[i].h);
     }
 }
 
@@ -64,16 +49,14 @@ void BALL::move(std::vector<SDL_Rect> c, std::vector<SDL_Rect> b)
     // outline; a refused step is taken back whole and retried next frame.
     x += xVel;
     shift_c_boxes();
-    if (x < 0 || x > WIDTH - BALL_WIDTH || check_collision(c_boxes, c) ||
-        check_collision(c_boxes, b)) {
+    if (x < 0 || x > WIDTH - BALL_WIDTH || check_collision(c_boxes, c) || check_collision(c_boxes, b)) {
         x -= xVel;
         shift_c_boxes();
     }
 
     y += yVel;
     shift_c_boxes();
-    if (y < 0 || y > HEIGHT - BALL_HEIGHT || check_collision(c_boxes, c) ||
-        check_collision(c_boxes, b)) {
+    if (y < 0 || y > HEIGHT - BALL_HEIGHT || check_collision(c_boxes, c) || check_collision(c_boxes, b)) {
         y -= yVel;
         shift_c_boxes();
     }

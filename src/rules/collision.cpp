@@ -8,10 +8,7 @@ struct edges {
     int top, bottom, left, right;
 };
 
-edges edges_of(const SDL_Rect& r)
-{
-    return {r.y, r.y + static_cast<int>(r.h), r.x, r.x + static_cast<int>(r.w)};
-}
+edges edges_of(const SDL_Rect& r) { return {r.y, r.y + static_cast<int>(r.h), r.x, r.x + static_cast<int>(r.w)}; }
 
 bool overlap(const edges& a, const edges& b)
 {

@@ -38,8 +38,7 @@ bool play_step(play_state& play, bool& quit)
     play.myBall2.move(levels[play.C_Level], play.myBall.call_c_boxes());
 
     const SDL_Rect& area = finish[play.C_Level];
-    if (!check_collision(play.myBall.call_c_boxes(), area) ||
-        !check_collision(play.myBall2.call_c_boxes(), area))
+    if (!check_collision(play.myBall.call_c_boxes(), area) || !check_collision(play.myBall2.call_c_boxes(), area))
         return false;
 
     score += prescore;

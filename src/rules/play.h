@@ -6,7 +6,7 @@
 #include "rules/ball.h"
 #include "shared/globals.h"
 
-constexpr int LEVEL_SCORE = 5000;                         // each level's score at its start
+constexpr int LEVEL_SCORE = 5000;                          // each level's score at its start
 constexpr int FRAME_BUDGET_MS = 1000 / FRAMES_PER_SECOND;  // a frame that ends sooner counts down
 constexpr Uint32 WIN_PAUSE_MS = 200;                       // the pause after a won level
 

@@ -1,10 +1,11 @@
 // The pictures of the three screens: the title, a play frame and the end screen, each drawn whole from the background up.
 #include "screens/screens.h"
 
-#include "shared/draw.h"
 #include "files/font_file.h"
-#include "shared/globals.h"
 #include "screens/still_picture.h"
+#include "shared/colours.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ void draw_lines(const text_line* lines, int count, const fonts_and_colors& look)
 fonts_and_colors open_fonts_and_colors()
 {
     fonts_and_colors look;
-    look.textcolor = {50, 80, 255, 0};
-    look.textcolor2 = {50, 250, 255, 0};
+    look.textcolor = {TEXT_COLOUR.r, TEXT_COLOUR.g, TEXT_COLOUR.b, 0};
+    look.textcolor2 = {TEXT_COLOUR2.r, TEXT_COLOUR2.g, TEXT_COLOUR2.b, 0};
     look.font = open_font_warned("CRACKMAN.ttf", 76);
     look.font2 = open_font_warned("b.ttf", 36);
     return look;
@@ -67,15 +68,7 @@ void draw_moving_part(play_state& play, const fonts_and_colors& look)
 
 void draw_play_screen(play_state& play, const fonts_and_colors& look)
 {
-    const int level = still_level(play);
-    if (!copy_still_picture(level))
-        draw_still_part(screen, level);
-    draw_moving_part(play, look);
-}
-
-void draw_play_screen_piece_by_piece(play_state& play, const fonts_and_colors& look)
-{
-    draw_still_part(screen, still_level(play));
+    draw_still_part(still_level(play));
     draw_moving_part(play, look);
 }
 

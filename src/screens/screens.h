@@ -23,10 +23,9 @@ fonts_and_colors open_fonts_and_colors();
 void draw_title_screen(const fonts_and_colors& look);
 // The current level's walls and finish area (none once the tenth level is
 // won), both balls and the two score lines. The still part (background, walls
-// and finish) is copied from one picture composed at the level's first frame.
-void draw_play_screen(play_state& play, const fonts_and_colors& look);
-// The same picture with its still part drawn afresh, piece by piece, as
-// draw_play_screen does where a composed picture cannot stand in for it.
-void draw_play_screen_piece_by_piece(play_state& play, const fonts_and_colors& look);
+// and finish) is copied from one picture composed at the level's first frame
+// wherever that shows what drawing it piece by piece shows (still_picture.h).
+// C linkage lets a test watch every play frame the entry function draws.
+extern "C" void draw_play_screen(play_state& play, const fonts_and_colors& look);
 // The total score with its thanks.
 void draw_end_screen(const fonts_and_colors& look);

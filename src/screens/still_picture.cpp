@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/colours.h"
 #include "shared/draw.h"
 #include "shared/globals.h"
 
@@ -20,7 +21,7 @@ void draw_walls_and_finish(SDL_Surface* dest, int level)
     for (unsigned wall_c = 0; wall_c < walls.size(); ++wall_c)
         apply_surface(walls[wall_c].x, walls[wall_c].y, wall_text, dest, &walls[wall_c]);
     SDL_Rect area = finish[level];  // SDL_FillRect clips the rectangle it is given
-    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, 200, 30, 240));
+    SDL_FillRect(dest, &area, SDL_MapRGB(dest->format, FINISH_COLOUR.r, FINISH_COLOUR.g, FINISH_COLOUR.b));
 }
 
 // A surface of the screen's size and pixel format with every pixel set to
@@ -86,18 +87,18 @@ SDL_Surface* compose(int level)
     return picture;
 }
 
-}  // namespace
-
-void draw_still_part(SDL_Surface* dest, int level)
+void draw_piece_by_piece(SDL_Surface* dest, int level)
 {
     apply_surface(0, 0, bg, dest, nullptr);
     draw_walls_and_finish(dest, level);
 }
 
+// Copies the level's composed picture onto the screen, composing it first
+// when the level, an image or the screen's format has changed. False, having
+// drawn nothing, where no picture can stand in.
 bool copy_still_picture(int level)
 {
-    const bool current = still.tried && still.level == level && still.bg == bg &&
-                         still.wall_text == wall_text &&
+    const bool current = still.tried && still.level == level && still.bg == bg && still.wall_text == wall_text &&
                          (still.picture == nullptr || fits_screen(still.picture));
     if (!current) {
         free_still_picture();
@@ -117,8 +118,20 @@ bool copy_still_picture(int level)
     return false;
 }
 
+}  // namespace
+
+void draw_still_part(int level)
+{
+    if (still.switched_off || !copy_still_picture(level))
+        draw_piece_by_piece(screen, level);
+}
+
+void compose_still_pictures(bool on) { still.switched_off = !on; }
+
 void free_still_picture()
 {
     SDL_FreeSurface(still.picture);
+    const bool switched_off = still.switched_off;
     still = composed_still();
+    still.switched_off = switched_off;
 }

@@ -3,18 +3,19 @@
 
 #include "SDL.h"
 
-// Draws the still part of the level onto dest: the background whole, each
-// wall through the wall texture, then the finish area. Level LEVEL_COUNT,
-// once the tenth level is won, has neither walls nor finish.
-void draw_still_part(SDL_Surface* dest, int level);
+// Draws the still part of the level onto the screen: the background whole,
+// each wall through the wall texture, then the finish area. Level
+// LEVEL_COUNT, once the tenth level is won, has neither walls nor finish.
+// It is one plain copy of a picture composed for the level, its images and
+// the screen's format, composed again whenever one of those changes; where a
+// copy would not show what drawing piece by piece shows (a background that
+// leaves pixels undrawn), or composing is switched off, it is drawn piece by
+// piece.
+void draw_still_part(int level);
 
-// Copies the level's still part onto the screen in one plain copy of a
-// picture composed with draw_still_part, composing it first when the level,
-// an image or the screen's format has changed. False, having drawn nothing,
-// where a copy would not show what drawing piece by piece shows: the caller
-// then draws the still part itself.
-bool copy_still_picture(int level);
+// On by default; off, every still part is drawn piece by piece, as the
+// benchmark and the tests draw the frames they compare with.
+void compose_still_pictures(bool on);
 
-// Frees the composed picture; the next copy composes it anew. Called at
-// shutdown, and by whoever changes an image in place.
+// Frees the composed picture, at shutdown before the images it was made from.
 void free_still_picture();

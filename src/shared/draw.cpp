@@ -4,9 +4,10 @@
 #include <locale>
 #include <sstream>
 
-#include "shared/globals.h"
 #include "files/picture_file.h"
 #include "platform/report.h"
+#include "shared/colours.h"
+#include "shared/globals.h"
 
 SDL_Surface* load_image(std::string filename)
 {
@@ -21,7 +22,7 @@ SDL_Surface* load_image(std::string filename)
             warn_cannot_load(filename.c_str(), SDL_GetError());
     }
     if (optimizedImage != nullptr) {
-        const Uint32 colorkey = SDL_MapRGB(optimizedImage->format, 0, 0xFF, 0xFF);
+        const Uint32 colorkey = SDL_MapRGB(optimizedImage->format, KEY_COLOUR.r, KEY_COLOUR.g, KEY_COLOUR.b);
         SDL_SetColorKey(optimizedImage, SDL_SRCCOLORKEY, colorkey);
     }
     return optimizedImage;

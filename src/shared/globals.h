@@ -5,19 +5,8 @@
 
 #include "SDL.h"
 
+#include "shared/constants.h"
 #include "shared/timer.h"
-
-// Screen and ball dimensions; a ball's top-left corner stays within
-// 0..WIDTH-BALL_WIDTH and 0..HEIGHT-BALL_HEIGHT.
-constexpr int WIDTH = 640;
-constexpr int HEIGHT = 480;
-constexpr int BPP = 32;
-constexpr int VELOCITY = 5;  // pixels per frame gained per arrow key held
-constexpr int FRAMES_PER_SECOND = 100;
-constexpr int BALL_WIDTH = 20;
-constexpr int BALL_HEIGHT = 20;
-
-constexpr int LEVEL_COUNT = 10;
 
 // The two balls' start points of one level: each is the top-left corner of a
 // ball's 20x20 square.
@@ -43,13 +32,16 @@ extern SDL_Surface* message;
 // finish area) composed once into a surface of the screen's format, which
 // every frame of that level copies whole. Written only by still_picture.cpp:
 // composed at the first frame of each level, freed when the level, an image
-// or the screen's format changes and at shutdown, before the images.
+// or the screen's format changes and at shutdown, before the images; and
+// switched off only by the benchmark and the tests, which compare frames
+// drawn piece by piece.
 struct composed_still {
-    SDL_Surface* picture = nullptr;  // null: none yet, or the frame is drawn piece by piece
-    bool tried = false;              // composing was tried for the level and images below
-    int level = 0;                   // LEVEL_COUNT once the tenth level is won
+    SDL_Surface* picture = nullptr;   // null: none yet, or the frame is drawn piece by piece
+    bool tried = false;               // composing was tried for the level and images below
+    int level = 0;                    // LEVEL_COUNT once the tenth level is won
     const SDL_Surface* bg = nullptr;  // the images it was composed from
     const SDL_Surface* wall_text = nullptr;
+    bool switched_off = false;  // every frame drawn piece by piece
 };
 extern composed_still still;
 

@@ -79,8 +79,8 @@ TEST_F(Faults, NoSoundDeviceTheGamePlaysSilentWithOneWarning)
     ball_finder balls;
     harness::on_flip([&](int flip, SDL_Surface* screen) {
         if (flip == 0)
-            title_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36, "Click to start!",
-                                              TEXTCOLOR2, 440);
+            title_shown =
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "Click to start!", TEXTCOLOR2, 440);
         if (flip == 6)
             after_play = balls.find(screen);
     });
@@ -118,12 +118,11 @@ TEST_F(Faults, TenThousandEventsInOneFrameAllReachBothBalls)
     const auto repeat = [](std::vector<SDL_Event>& v, const SDL_Event& e, int n) {
         v.insert(v.end(), static_cast<std::size_t>(n), e);
     };
-    flood cancelling{"5000 presses and 5000 releases of Right", {}, {{0, 0}, {620, 0}},
-                     {{10, 0}, {620, 0}}};
+    flood cancelling{"5000 presses and 5000 releases of Right", {}, {{0, 0}, {620, 0}}, {{10, 0}, {620, 0}}};
     repeat(cancelling.events, harness::key_down(SDLK_RIGHT), 5000);
     repeat(cancelling.events, harness::key_up(SDLK_RIGHT), 5000);
-    flood moving{"5000 presses, 4999 releases of Right and a press of Down", {},
-                 {{5, 5}, {620, 5}}, {{25, 15}, {620, 15}}};
+    flood moving{
+        "5000 presses, 4999 releases of Right and a press of Down", {}, {{5, 5}, {620, 5}}, {{25, 15}, {620, 15}}};
     repeat(moving.events, harness::key_down(SDLK_RIGHT), 5000);
     repeat(moving.events, harness::key_up(SDLK_RIGHT), 4999);
     moving.events.push_back(harness::key_down(SDLK_DOWN));
@@ -181,8 +180,7 @@ TEST_F(Faults, AnArrowHeldForAMinuteOfPlayKeepsTheBallsPinned)
         if (flip >= 1 && flip <= frames) {
             // Frame k of play is drawn at flip k + 1, after k countdowns.
             if (prescore != 5000 - (flip - 1))
-                wrong.push_back("flip " + std::to_string(flip) + ": level score " +
-                                std::to_string(prescore));
+                wrong.push_back("flip " + std::to_string(flip) + ": level score " + std::to_string(prescore));
             if (flip == 67 || flip % 1000 == 0) {
                 const places p = balls.find(screen);
                 if (p != places{{330, 0}, {620, 0}})
@@ -190,8 +188,8 @@ TEST_F(Faults, AnArrowHeldForAMinuteOfPlayKeepsTheBallsPinned)
             }
         }
         if (flip == frames)
-            last_score_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36,
-                                                   "level score : -999", TEXTCOLOR, 25);
+            last_score_shown =
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "level score : -999", TEXTCOLOR, 25);
         if (flip == frames + 1)
             end_prescore = prescore;
     });
@@ -209,7 +207,6 @@ TEST_F(Faults, AnArrowHeldForAMinuteOfPlayKeepsTheBallsPinned)
     EXPECT_TRUE(std::all_of(delays.begin(), delays.end(), [](Uint32 d) { return d == 9; }));
     EXPECT_GE(harness::now_ms(), 60000u);
 }
-
 
 std::string link_of(const std::string& path)
 {

@@ -22,10 +22,10 @@ namespace bad_data {
 
 namespace fs = std::filesystem;
 
-inline const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg", "bg.jpg",  "CRACKMAN.ttf",
+inline const char* const DATA_FILES[] = {"ball.bmp", "wall.jpg",  "bg.jpg", "CRACKMAN.ttf",
                                          "b.ttf",    "music.wav", "end.wav"};
-inline const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
-inline const SDL_Color TEXTCOLOR2 = {50, 250, 255, 0};
+inline const SDL_Color TEXTCOLOR = harness::text_colour(TEXT_COLOUR);
+inline const SDL_Color TEXTCOLOR2 = harness::text_colour(TEXT_COLOUR2);
 
 // A fresh copy of the game folder in a temporary directory.
 class game_copy {
@@ -73,9 +73,8 @@ struct run_result {
     }
     int count(const std::string& prefix) const
     {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-            return c.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
     // The n-th logged call that starts with prefix, or "" when there is none.
     std::string nth(const std::string& prefix, int n) const
@@ -146,7 +145,7 @@ private:
     {
         SDL_Surface* picture = SDL_LoadBMP(good("ball.bmp").c_str());
         ASSERT_NE(picture, nullptr);
-        const harness::rgb key = {0, 255, 255};
+        const harness::rgb key = harness::pixel_of(KEY_COLOUR);
         for (int dy = 0; dy < picture->h; ++dy)
             for (int dx = 0; dx < picture->w; ++dx) {
                 const harness::rgb c = harness::pixel(picture, dx, dy);
@@ -201,13 +200,12 @@ double processor_seconds();
 
 // A hang inside a library call makes no flips, so the harness cannot catch
 // it. The work of a case (making its spoiled files, the game's start-up, its
-// frames and shutdown) costs at most CASE_WORK_S of processor time: a spoiled
-// file 1 s under the sanitizers, the minute of play with an arrow held 7 s. A
-// case that has used CASE_CPU_LIMIT_S of it is spinning, and one still at it
-// after CASE_WALL_LIMIT_S without that is blocked. Either way it ends with a
-// message that says how long it had taken. Processor time is what load does
-// not stretch; the wall clock only backs it up, close to ctest's own limit of
-// 300 s.
+// frames and shutdown) costs at most CASE_WORK_S of processor time, the
+// minute of play with an arrow held under the sanitizers the most. A case
+// that has used CASE_CPU_LIMIT_S of it is spinning, and one still at it after
+// CASE_WALL_LIMIT_S without that is blocked. Either way it ends with a message
+// that says how long it had taken. Processor time is what load does not
+// stretch; the wall clock only backs it up, close to ctest's own limit.
 // Under an emulator, the build gives the factor by which the game runs slower
 // (ORBIDUO_TIME_SCALE), and every figure here stretches by it.
 #ifndef ORBIDUO_TIME_SCALE

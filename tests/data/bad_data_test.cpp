@@ -51,12 +51,12 @@ std::vector<bad_case> bad_cases()
     static const std::string too_wide = "it claims to be 16384x8 pixels, more than the " +
                                         std::to_string(PICTURE_WIDTH_LIMIT) + "x" +
                                         std::to_string(PICTURE_HEIGHT_LIMIT) + " a picture can be";
-    static const std::string bmp_too_long =
-        "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) + " MB a BMP picture the game takes can be";
+    static const std::string bmp_too_long = "it is larger than the " + std::to_string(BMP_BYTE_LIMIT >> 20) +
+                                            " MB a BMP picture the game takes can be";
     static const std::string too_long =
         "it runs on for more than " + std::to_string(JPEG_BYTE_LIMIT >> 20) + " MB before its end";
-    static const std::string too_much_work = "million pixels, more than the " +
-                                             std::to_string(JPEG_WORK_LIMIT / 1000000) + " million the game takes)";
+    static const std::string too_much_work =
+        "million pixels, more than the " + std::to_string(JPEG_WORK_LIMIT / 1000000) + " million the game takes)";
     std::vector<bad_case> cases = {
         {"ball.bmp", spoil::missing, false, missing},
         {"ball.bmp", spoil::empty, false, "it is empty"},
@@ -88,7 +88,8 @@ std::vector<bad_case> bad_cases()
         // it draws is blank.
         {"b.ttf", spoil::third, false, "its glyphs draw nothing"},
         {"b.ttf", spoil::link_to_the_good_file, true, ""},
-        {"b.ttf", spoil::png_huge_gama, false, "it is a PNG picture, not a TrueType, OpenType, WOFF or Type 1 font"},
+        {"b.ttf", spoil::png_huge_gama, false,
+         "it is a PNG picture, not a TrueType, OpenType, WOFF or Type 1 font"},
         // Fonts FreeType reads besides TrueType and OpenType.
         {"b.ttf", spoil::font_woff, true, ""},
         {"b.ttf", spoil::font_woff2, true, ""},
@@ -143,8 +144,8 @@ std::vector<bad_case> bad_cases()
     for (const char* picture : {"ball.bmp", "wall.jpg", "bg.jpg"}) {
         const bool bmp = picture == std::string("ball.bmp");
         const std::vector<bad_case> rows = {
-            {picture, spoil::gif_zero_width, false, bmp ? "it is a GIF picture, not a BMP picture"
-                                                        : "it is a GIF picture, not a JPEG picture"},
+            {picture, spoil::gif_zero_width, false,
+             bmp ? "it is a GIF picture, not a BMP picture" : "it is a GIF picture, not a JPEG picture"},
             {picture, spoil::xpm_undefined_pixel, false,
              bmp ? "it is an XPM picture, not a BMP picture" : "it is an XPM picture, not a JPEG picture"},
             {picture, spoil::png_huge_gama, false,
@@ -211,10 +212,10 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
     ball_finder balls(SDL_BYTEORDER == SDL_BIG_ENDIAN && c.how == spoil::bmp_header_size);
     harness::on_flip([&](int flip, SDL_Surface* screen) {
         if (flip == 0) {
-            title_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36, "Click to start!",
-                                              TEXTCOLOR2, 440);
-            heading_shown = harness::shows_text(screen, good("CRACKMAN.ttf").c_str(), 76,
-                                                "ORBIDUO", TEXTCOLOR, 50);
+            title_shown =
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "Click to start!", TEXTCOLOR2, 440);
+            heading_shown =
+                harness::shows_text(screen, good("CRACKMAN.ttf").c_str(), 76, "ORBIDUO", TEXTCOLOR, 50);
         }
         if (flip == 6)
             after_play = balls.find(screen);
@@ -233,13 +234,12 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
         EXPECT_TRUE(warnings.empty()) << r.err;
     } else {
         ASSERT_EQ(warnings.size(), 1u) << r.err;
-        EXPECT_NE(warnings[0].find(std::string("cannot load ") + c.file), std::string::npos)
-            << warnings[0];
+        EXPECT_NE(warnings[0].find(std::string("cannot load ") + c.file), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find(c.reason), std::string::npos) << warnings[0];
     }
 
-    std::printf("%s %s: %s; title line %s, heading %s, balls at %s; peak %ld MB, %.2f s of processor time\n", c.file,
-                name_of(c.how), warnings.empty() ? "loads" : warnings[0].c_str(),
+    std::printf("%s %s: %s; title line %s, heading %s, balls at %s; peak %ld MB, %.2f s of processor time\n",
+                c.file, name_of(c.how), warnings.empty() ? "loads" : warnings[0].c_str(),
                 title_shown ? "shown" : "not shown", heading_shown ? "shown" : "not shown",
                 show(after_play).c_str(), peak_mb, processor_seconds());
 
@@ -264,7 +264,6 @@ TEST_P(SpoiledFile, IsLeftOutWithOneWarningAndTheGamePlaysOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(BadData, SpoiledFile, ::testing::ValuesIn(bad_cases()), case_name);
-
 
 class Files : public watched {};
 
@@ -292,7 +291,8 @@ TEST_F(Files, TwoLargePhotosLoadWithinTheGamesMemory)
                             " and a wall as " + testing::PrintToString(wall));
         if (flip == 1 && (wall_text == nullptr || bg == nullptr))
             wrong.push_back("a picture is missing");
-        else if (flip == 1 && (wall_text->w != WIDTH || wall_text->h != HEIGHT || bg->w != WIDTH || bg->h != HEIGHT))
+        else if (flip == 1 &&
+                 (wall_text->w != WIDTH || wall_text->h != HEIGHT || bg->w != WIDTH || bg->h != HEIGHT))
             wrong.push_back("the pictures are kept whole");
     });
     const run_result r = run_capturing(copy.dir());
@@ -323,12 +323,12 @@ TEST_F(Files, FontsChangedWhileTheGameRunsStillDraw)
             apply(spoil::random_bytes, copy.dir() / "CRACKMAN.ttf");
         }
         if (flip == 2)
-            score_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36, "level score : 4999",
-                                              TEXTCOLOR, 25);
+            score_shown =
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "level score : 4999", TEXTCOLOR, 25);
         if (flip == 4)
-            end_shown = harness::shows_text(screen, good("b.ttf").c_str(), 36, "thanks for playing",
-                                            TEXTCOLOR2, 340) &&
-                        harness::shows_text(screen, good("b.ttf").c_str(), 36, "Your score:", TEXTCOLOR, 150);
+            end_shown =
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "thanks for playing", TEXTCOLOR2, 340) &&
+                harness::shows_text(screen, good("b.ttf").c_str(), 36, "Your score:", TEXTCOLOR, 150);
     });
     const run_result r = run_capturing(copy.dir());
     EXPECT_EQ(r.status, 0);

@@ -19,13 +19,14 @@
 #include "SDL_image.h"
 #include "SDL_mixer.h"
 
-#include "rules/ball.h"
-#include "shared/draw.h"
-#include "shared/globals.h"
-#include "game_folder.h"
-#include "harness/pixel_value.h"
 #include "files/music.h"
 #include "files/picture_file.h"
+#include "game_folder.h"
+#include "harness/pixel_value.h"
+#include "rules/ball.h"
+#include "shared/colours.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 #include "spoiled_file.h"
 
 namespace {
@@ -40,7 +41,10 @@ std::uint16_t u16(const std::vector<unsigned char>& b, std::size_t at)
 {
     return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
 }
-std::string tag(const std::vector<unsigned char>& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string tag(const std::vector<unsigned char>& b, std::size_t at)
+{
+    return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 constexpr std::size_t WAV_HEADER = 44;
 
@@ -130,10 +134,7 @@ std::vector<unsigned char> as_the_mixer_reads(const std::string& file)
 
 // The game's own files are plain PCM already: the mixer sees every byte as
 // it is.
-TEST_P(music_file, reaches_the_mixer_byte_for_byte)
-{
-    EXPECT_TRUE(as_the_mixer_reads(GetParam()) == bytes);
-}
+TEST_P(music_file, reaches_the_mixer_byte_for_byte) { EXPECT_TRUE(as_the_mixer_reads(GetParam()) == bytes); }
 
 // Samples wider than 16 bits reach the mixer as their top 16 bits, in all
 // their channels, from plain and from extensible WAV files.
@@ -149,12 +150,12 @@ TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
     std::string dir = (std::filesystem::temp_directory_path() / "orbiduo-wide-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
     for (const layout& l : {layout{2, 2, true}, layout{3, 6, true}, layout{4, 2, false}, layout{3, 1, false}}) {
-        SCOPED_TRACE(std::to_string(l.bytes_per_sample * 8) + "-bit, " + std::to_string(l.channels) +
-                     " channels" + (l.extensible ? ", extensible" : ""));
+        SCOPED_TRACE(std::to_string(l.bytes_per_sample * 8) + "-bit, " + std::to_string(l.channels) + " channels" +
+                     (l.extensible ? ", extensible" : ""));
         const std::string file = dir + "/wide.wav";
         const std::vector<unsigned char> wav = wide_wav(good, l.bytes_per_sample, l.channels, l.extensible);
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                                    static_cast<std::streamsize>(wav.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
         const std::vector<unsigned char> seen = as_the_mixer_reads(file);
         const std::size_t frames = samples.size() / 4;
         ASSERT_EQ(seen.size(), WAV_HEADER + frames * 2 * static_cast<std::size_t>(l.channels));
@@ -169,7 +170,8 @@ TEST(wide_music, reaches_the_mixer_as_its_top_16_bits)
         for (std::size_t f = 0; f < frames; ++f)
             for (int c = 0; c < l.channels; ++c) {
                 const std::size_t from = 4 * f + 2 * static_cast<std::size_t>(c % 2);
-                const std::size_t to = WAV_HEADER + 2 * (f * static_cast<std::size_t>(l.channels) + static_cast<std::size_t>(c));
+                const std::size_t to =
+                    WAV_HEADER + 2 * (f * static_cast<std::size_t>(l.channels) + static_cast<std::size_t>(c));
                 wrong += seen[to] != samples[from] || seen[to + 1] != samples[from + 1];
             }
         EXPECT_EQ(wrong, 0U) << "samples of " << frames * static_cast<std::size_t>(l.channels);
@@ -273,10 +275,11 @@ double luminance(colour c)
 }
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
-const colour KEY = {0, 255, 255};
-const colour FINISH = {200, 30, 240};
-const colour TEXTCOLOR = {50, 80, 255};
-const colour TEXTCOLOR2 = {50, 250, 255};
+constexpr colour of(rgb_colour c) { return {c.r, c.g, c.b}; }
+const colour KEY = of(KEY_COLOUR);
+const colour FINISH = of(FINISH_COLOUR);
+const colour TEXTCOLOR = of(TEXT_COLOUR);
+const colour TEXTCOLOR2 = of(TEXT_COLOUR2);
 
 struct picture_figures {
     int width = 0, height = 0;
@@ -368,7 +371,8 @@ TEST_F(pictures, ball_covers_exactly_its_collision_outline)
     for (int y = Y - 5; y < Y + 25; ++y) {
         for (int x = X - 5; x < X + 25; ++x, ++k) {
             const bool inside = outline.count({x, y}) != 0;
-            const bool ok = inside ? drawn[0][k] == drawn[1][k] : drawn[0][k] == fills[0] && drawn[1][k] == fills[1];
+            const bool ok =
+                inside ? drawn[0][k] == drawn[1][k] : drawn[0][k] == fills[0] && drawn[1][k] == fills[1];
             if (!ok && ++wrong <= 10)
                 ADD_FAILURE() << "(" << x - X << ", " << y - Y << ") of the ball "
                               << (inside ? "is inside the outline but shows what lies beneath: "
@@ -464,7 +468,8 @@ TEST_F(pictures, walls_differ_in_colour_from_the_background)
     const double dr = wall.mean_r - bg_figures.mean_r, dg = wall.mean_g - bg_figures.mean_g,
                  db = wall.mean_b - bg_figures.mean_b;
     EXPECT_GE(std::sqrt(dr * dr + dg * dg + db * db), 40.0);
-    EXPECT_GT(wall.mean_luminance, bg_figures.mean_luminance * 2.0) << "walls are not brighter than the background";
+    EXPECT_GT(wall.mean_luminance, bg_figures.mean_luminance * 2.0)
+        << "walls are not brighter than the background";
 }
 
 // ---------------------------------------------------------------- generator
@@ -499,9 +504,10 @@ TEST(generator, makes_the_same_bytes_every_time)
 #ifdef ORBIDUO_MAKE_ICON
     for (const int size : {ORBIDUO_ICON_SIZES}) {
         const std::string name = "icon-" + std::to_string(size) + ".png", side = std::to_string(size);
-        makers.push_back({std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_ICON + "' " + side + " '" + folder + "/" +
-                              name + "'",
-                          {{name, std::string(ORBIDUO_ICON_DIR) + "/" + side + "x" + side + "/apps/orbiduo.png"}}});
+        makers.push_back(
+            {std::string(ORBIDUO_EMULATOR) + " '" + ORBIDUO_MAKE_ICON + "' " + side + " '" + folder + "/" + name +
+                 "'",
+             {{name, std::string(ORBIDUO_ICON_DIR) + "/" + side + "x" + side + "/apps/orbiduo.png"}}});
     }
 #endif
     for (const auto& maker : makers) {

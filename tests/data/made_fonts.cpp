@@ -133,10 +133,10 @@ bytes brotli_stored(const bytes& data)
     put(0, 1);  // a window of 2^16 bytes
     for (std::size_t at = 0; at < data.size(); at += 1 << 16) {
         const std::size_t n = std::min<std::size_t>(1 << 16, data.size() - at);
-        put(0, 1);      // not the last block
-        put(0, 2);      // its length in 4 nibbles
+        put(0, 1);  // not the last block
+        put(0, 2);  // its length in 4 nibbles
         put(n - 1, 16);
-        put(1, 1);      // stored as it is
+        put(1, 1);  // stored as it is
         align();
         out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
     }
@@ -300,13 +300,12 @@ bytes type1_pfb()
         "currentdict end\n"
         "currentfile eexec\n";
     // Each glyph: its width (hsbw), then a box 500 wide and 700 tall.
-    const std::string box = type1_number(0) + type1_number(600) + "\x0D" + type1_number(50) +
-                            type1_number(0) + "\x15" + type1_number(500) + "\x06" + type1_number(700) +
-                            "\x07" + type1_number(-500) + "\x06" + "\x09\x0E";
+    const std::string box = type1_number(0) + type1_number(600) + "\x0D" + type1_number(50) + type1_number(0) +
+                            "\x15" + type1_number(500) + "\x06" + type1_number(700) + "\x07" + type1_number(-500) +
+                            "\x06" + "\x09\x0E";
     const std::string empty = type1_number(0) + type1_number(600) + "\x0D\x0E";
     std::vector<std::pair<std::string, std::string>> glyphs = {{".notdef", empty}};
-    const char* const digits[] = {"zero", "one", "two", "three", "four",
-                                  "five", "six", "seven", "eight", "nine"};
+    const char* const digits[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     for (const char* d : digits)
         glyphs.push_back({d, box});
     for (char c = 'A'; c <= 'Z'; ++c)
@@ -319,7 +318,8 @@ bytes type1_pfb()
         "/BlueValues [] def\n"
         "/MinFeature {16 16} def\n"
         "/password 5839 def\n"
-        "2 index /CharStrings " + std::to_string(glyphs.size()) + " dict dup begin\n";
+        "2 index /CharStrings " +
+        std::to_string(glyphs.size()) + " dict dup begin\n";
     for (const auto& g : glyphs) {
         const std::string coded = type1_encrypted(g.second, 4330);
         secret += "/" + g.first + " " + std::to_string(coded.size()) + " RD " + coded + " ND\n";

@@ -73,7 +73,7 @@ bytes code_tables()
 }
 
 struct plane {
-    int h, v;                          // sampling factors
+    int h, v;                            // sampling factors
     long long blocks_wide, blocks_high;  // of the component alone
 };
 
@@ -116,9 +116,8 @@ std::vector<jpeg_scan> default_progression(int components)
     for (int c = 0; c < components; ++c)
         all.push_back(c);
     if (components == 3)
-        return {{all, 0, 0, 0, 1},  {{0}, 1, 5, 0, 2},  {{2}, 1, 63, 0, 1}, {{1}, 1, 63, 0, 1},
-                {{0}, 6, 63, 0, 2}, {{0}, 1, 63, 2, 1}, {all, 0, 0, 1, 0},  {{2}, 1, 63, 1, 0},
-                {{1}, 1, 63, 1, 0}, {{0}, 1, 63, 1, 0}};
+        return {{all, 0, 0, 0, 1},  {{0}, 1, 5, 0, 2}, {{2}, 1, 63, 0, 1}, {{1}, 1, 63, 0, 1}, {{0}, 6, 63, 0, 2},
+                {{0}, 1, 63, 2, 1}, {all, 0, 0, 1, 0}, {{2}, 1, 63, 1, 0}, {{1}, 1, 63, 1, 0}, {{0}, 1, 63, 1, 0}};
     std::vector<jpeg_scan> scans = {{all, 0, 0, 0, 1}};
     const auto each = [&](int first, int last, int high, int low) {
         for (int c = 0; c < components; ++c)
@@ -158,7 +157,8 @@ bytes make_jpeg(const jpeg_layout& layout)
     frame.push_back(static_cast<unsigned char>(layout.sampling.size()));
     std::vector<plane> planes;
     for (std::size_t c = 0; c < layout.sampling.size(); ++c) {
-        frame.insert(frame.end(), {static_cast<unsigned char>(c + 1), static_cast<unsigned char>(layout.sampling[c]), 0});
+        frame.insert(frame.end(),
+                     {static_cast<unsigned char>(c + 1), static_cast<unsigned char>(layout.sampling[c]), 0});
         plane p;
         p.h = layout.sampling[c] >> 4;
         p.v = layout.sampling[c] & 15;

@@ -17,9 +17,9 @@
 
 #include "SDL.h"
 
+#include "files/picture_file.h"
 #include "made_fonts.h"
 #include "made_jpeg.h"
-#include "files/picture_file.h"
 
 namespace fs = std::filesystem;
 
@@ -36,8 +36,7 @@ namespace {
 void write_file(const fs::path& path, const bytes& content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(content.data()),
-              static_cast<std::streamsize>(content.size()));
+    out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
 }
 
 void put_le32(bytes& b, std::size_t at, Uint32 v)
@@ -84,16 +83,15 @@ bytes data_chunk_of(const bytes& wav) { return bytes(wav.begin() + 36, wav.end()
 bytes float_wav()
 {
     bytes fmt;
-    append_le(fmt, 3, 2);              // WAVE_FORMAT_IEEE_FLOAT
-    append_le(fmt, 2, 2);              // stereo
-    append_le(fmt, 22050, 4);          // rate
-    append_le(fmt, 22050 * 8, 4);      // bytes a second
-    append_le(fmt, 8, 2);              // block align
-    append_le(fmt, 32, 2);             // bits
-    bytes samples(22050 * 8 / 2, 0);   // half a second of silence
+    append_le(fmt, 3, 2);             // WAVE_FORMAT_IEEE_FLOAT
+    append_le(fmt, 2, 2);             // stereo
+    append_le(fmt, 22050, 4);         // rate
+    append_le(fmt, 22050 * 8, 4);     // bytes a second
+    append_le(fmt, 8, 2);             // block align
+    append_le(fmt, 32, 2);            // bits
+    bytes samples(22050 * 8 / 2, 0);  // half a second of silence
     return riff_wave({chunk("fmt ", fmt), chunk("data", samples)});
 }
-
 
 void append_be(bytes& b, Uint32 v, int size)
 {
@@ -110,7 +108,7 @@ bytes gif_zero_width()
     append_le(b, 1, 2);  // the screen: 1x1, a table of 2 colours
     append_le(b, 1, 2);
     b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});
-    b.push_back(0x2C);   // the image: at (0, 0), 0x1
+    b.push_back(0x2C);  // the image: at (0, 0), 0x1
     append_le(b, 0, 4);
     append_le(b, 0, 2);
     append_le(b, 1, 2);
@@ -173,8 +171,8 @@ bytes jpeg_segment(unsigned char marker, const bytes& body)
 
 // A grey square progressive JPEG whose first scan of the pixels' mean values
 // is followed by scans that refine them by a bit, again and again, each cut
-// short after a byte. The decoder still goes over every block in each scan:
-// 100000 of them at 2048x2048, in 1.1 MB, take about 50 s.
+// short after a byte. The decoder still goes over every block in each scan,
+// so a small file can cost minutes of decoding.
 bytes jpeg_of_scans(int scans, unsigned side)
 {
     bytes b = {0xFF, 0xD8};
@@ -258,7 +256,10 @@ bytes extensible_fmt(int channels, int bits, Uint32 sub_format)
     return chunk("fmt ", f);
 }
 
-bytes plain_fmt(int channels, int bits, Uint32 block) { return chunk("fmt ", format_fields(1, channels, bits, block)); }
+bytes plain_fmt(int channels, int bits, Uint32 block)
+{
+    return chunk("fmt ", format_fields(1, channels, bits, block));
+}
 
 bytes widened(const bytes& stereo, int bytes_per_sample, int channels)
 {
@@ -295,7 +296,8 @@ void bmp_photo_with_the_ball(const fs::path& file)
     // The good ball in 32-bit pixels of the machine's own byte order.
     SDL_Surface* read = SDL_LoadBMP(good("ball.bmp").c_str());
     SDL_Surface* like = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-    SDL_Surface* ball = read != nullptr && like != nullptr ? SDL_ConvertSurface(read, like->format, SDL_SWSURFACE) : nullptr;
+    SDL_Surface* ball =
+        read != nullptr && like != nullptr ? SDL_ConvertSurface(read, like->format, SDL_SWSURFACE) : nullptr;
     SDL_FreeSurface(read);
     SDL_FreeSurface(like);
     if (ball == nullptr) {
@@ -308,7 +310,8 @@ void bmp_photo_with_the_ball(const fs::path& file)
     for (int y = 0; y < ball->h; ++y)
         for (int x = 0; x < ball->w; ++x) {
             const Uint32 rgb = static_cast<const Uint32*>(ball->pixels)[y * ball->pitch / 4 + x];
-            unsigned char* out = head.data() + top + static_cast<std::size_t>(y) * row + 3 * static_cast<std::size_t>(x);
+            unsigned char* out =
+                head.data() + top + static_cast<std::size_t>(y) * row + 3 * static_cast<std::size_t>(x);
             out[0] = static_cast<unsigned char>(rgb);  // blue, green, red
             out[1] = static_cast<unsigned char>(rgb >> 8);
             out[2] = static_cast<unsigned char>(rgb >> 16);
@@ -318,10 +321,7 @@ void bmp_photo_with_the_ball(const fs::path& file)
     write_sparse(file, head, 54LL + static_cast<long long>(row) * height - 1, {0});
 }
 
-jpeg_layout grey_picture(int width, int height)
-{
-    return {width, height, {0x11}, true, {}};
-}
+jpeg_layout grey_picture(int width, int height) { return {width, height, {0x11}, true, {}}; }
 
 // A grey picture of 3000x1600 pixels whose scans' work adds up to just the
 // limit, or one scan more: 63 passes over all but the pixels' mean values
@@ -374,9 +374,9 @@ bytes first_samples(const bytes& wav)
 
 bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible)
 {
-    const bytes format = extensible ? extensible_fmt(channels, 8 * bytes_per_sample, 1)
-                                    : plain_fmt(channels, 8 * bytes_per_sample,
-                                                static_cast<Uint32>(channels * bytes_per_sample));
+    const bytes format =
+        extensible ? extensible_fmt(channels, 8 * bytes_per_sample, 1)
+                   : plain_fmt(channels, 8 * bytes_per_sample, static_cast<Uint32>(channels * bytes_per_sample));
     return riff_wave({format, chunk("data", widened(first_samples(wav), bytes_per_sample, channels))});
 }
 
@@ -478,7 +478,9 @@ void apply(spoil s, const fs::path& file)
     case spoil::jpeg_photo_baseline:
         b = make_jpeg({6000, 4000, {0x22, 0x11, 0x11}, false, one_sequential_scan(3)});
         break;
-    case spoil::jpeg_cmyk: b = make_jpeg({640, 480, {0x11, 0x11, 0x11, 0x11}, false, one_sequential_scan(4)}); break;
+    case spoil::jpeg_cmyk:
+        b = make_jpeg({640, 480, {0x11, 0x11, 0x11, 0x11}, false, one_sequential_scan(4)});
+        break;
     case spoil::jpeg_cmyk_photo_progressive:
         b = make_jpeg({6000, 4000, {0x11, 0x11, 0x11, 0x11}, true, default_progression(4)});
         break;
@@ -498,9 +500,7 @@ void apply(spoil s, const fs::path& file)
     case spoil::font_woff2: b = woff2_of(b); break;
     case spoil::font_type1: b = type1_pfb(); break;
     case spoil::font_woff_bomb: b = woff_of(b, 320ULL << 20); break;
-    case spoil::font_past_the_size_limit:
-        write_sparse(file, b, (33LL << 20) - 1, {0});
-        return;
+    case spoil::font_past_the_size_limit: write_sparse(file, b, (33LL << 20) - 1, {0}); return;
     case spoil::empty: b.clear(); break;
     case spoil::random_bytes: {
         // mt19937's sequence is fixed by the standard: the same bytes everywhere.
@@ -599,4 +599,3 @@ void apply(spoil s, const fs::path& file)
     }
     write_file(file, b);
 }
-

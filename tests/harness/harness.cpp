@@ -14,10 +14,11 @@
 #include "SDL_ttf.h"
 
 #include "files/data_file.h"
-#include "shared/globals.h"
-#include "main.h"
 #include "files/pcm_view.h"
+#include "main.h"
 #include "pixel_value.h"
+#include "rules/key_event.h"
+#include "shared/globals.h"
 
 extern "C" {
 int __real_SDL_Flip(SDL_Surface* screen);
@@ -97,16 +98,6 @@ state& current()
     return s;
 }
 
-SDL_Event key_event(Uint8 type, SDLKey key)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
 SDL_Event button_event(Uint8 type, Uint8 button)
 {
     SDL_Event e = {};
@@ -142,10 +133,7 @@ SDL_Event quit_request()
     return e;
 }
 
-void on_flip(std::function<void(int, SDL_Surface*)> observer)
-{
-    current().observer = std::move(observer);
-}
+void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
@@ -173,8 +161,8 @@ rgb pixel(SDL_Surface* surface, int x, int y)
     return c;
 }
 
-bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text,
-                SDL_Color color, int y)
+bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text, SDL_Color color,
+                int y)
 {
     // The real calls, so that the look stays out of the game's call log.
     TTF_Font* font = __real_TTF_OpenFont(font_file, points);
@@ -279,8 +267,8 @@ void __wrap_SDL_Quit(void)
 
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)
 {
-    log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" +
-             std::to_string(bpp) + (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
+    log_call("SDL_SetVideoMode " + std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bpp) +
+             (flags == SDL_FULLSCREEN ? " fullscreen" : " other flags"));
     return __real_SDL_SetVideoMode(w, h, bpp, flags);
 }
 
@@ -388,8 +376,7 @@ Mix_Music* __wrap_Mix_LoadMUS(const char* file)
 
 int __wrap_Mix_PlayMusic(Mix_Music* music, int loops)
 {
-    log_call(std::string("Mix_PlayMusic") + (music ? "" : " (none)") +
-             (loops == -1 ? " looping" : " once"));
+    log_call(std::string("Mix_PlayMusic") + (music ? "" : " (none)") + (loops == -1 ? " looping" : " once"));
     return __real_Mix_PlayMusic(music, loops);
 }
 

@@ -7,15 +7,17 @@
 
 #include "SDL.h"
 
+#include "shared/colours.h"
+
 namespace harness {
 
 // The game's calls to SDL_PollEvent, SDL_GetTicks, SDL_Delay and SDL_Flip are
 // redirected here at link time (so are a test program's own calls to them). A "pass" is one round of a screen, from its
 // event poll to its flip: pass n is the one that polls after n flips.
 struct options {
-    Uint32 flip_cost_ms = 1;   // virtual time each flip takes
-    bool real_flip = true;     // also present the picture through SDL
-    int max_flips = 100000;    // a script that never ends the game fails here
+    Uint32 flip_cost_ms = 1;  // virtual time each flip takes
+    bool real_flip = true;    // also present the picture through SDL
+    int max_flips = 100000;   // a script that never ends the game fails here
 };
 
 void reset(const options& opts = options());
@@ -61,13 +63,16 @@ struct rgb {
     bool operator!=(const rgb& o) const { return !(*this == o); }
 };
 rgb pixel(SDL_Surface* surface, int x, int y);
+// One of the game's colours as a pixel reads it, and as SDL_ttf takes it.
+inline rgb pixel_of(rgb_colour c) { return {c.r, c.g, c.b}; }
+inline SDL_Color text_colour(rgb_colour c) { return {c.r, c.g, c.b, 0}; }
 
 // Whether the screen shows text, rendered with the game's solid renderer in
 // the given font file, size and colour, centred on the 640-pixel width with
 // its top edge at y: every opaque pixel of the rendered line must be there.
 // Run it inside an on_flip observer, while the game's font library is up.
-bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text,
-                SDL_Color color, int y);
+bool shows_text(SDL_Surface* screen, const char* font_file, int points, const std::string& text, SDL_Color color,
+                int y);
 
 }  // namespace harness
 

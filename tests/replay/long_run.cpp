@@ -62,10 +62,10 @@ int main(int argc, char** argv)
     });
     const int status = harness::run_game();
     const long growth = at_end - at_from;
-    std::printf("long_run: %d levels, %d play frames, %d end passes, %d flips in all\n", levels,
-                play_frames, end_passes, harness::flips());
-    std::printf("long_run: resident memory %ld KiB at flip %d, %ld KiB at the last flip (%+ld KiB)\n",
-                at_from, from_flip, at_end, growth);
+    std::printf("long_run: %d levels, %d play frames, %d end passes, %d flips in all\n", levels, play_frames,
+                end_passes, harness::flips());
+    std::printf("long_run: resident memory %ld KiB at flip %d, %ld KiB at the last flip (%+ld KiB)\n", at_from,
+                from_flip, at_end, growth);
     if (status != 0) {
         std::fprintf(stderr, "long_run: the game exited with %d\n", status);
         return 1;

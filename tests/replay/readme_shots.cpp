@@ -56,8 +56,7 @@ int main(int argc, char** argv)
     });
     const int status = harness::run_game();
     if (status != 0 || saved != 3) {
-        std::fprintf(stderr, "readme_shots: the game exited with %d, %d of 3 pictures saved\n",
-                     status, saved);
+        std::fprintf(stderr, "readme_shots: the game exited with %d, %d of 3 pictures saved\n", status, saved);
         return 1;
     }
     std::printf("readme_shots: title.png, play.png and end.png in %s\n", out.c_str());

@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "shared/globals.h"
 #include "harness.h"
+#include "shared/globals.h"
 #include "winning_script.h"
 
 namespace {
 
-const SDL_Color TEXTCOLOR = {50, 80, 255, 0};
+const SDL_Color TEXTCOLOR = harness::text_colour(TEXT_COLOUR);
 
 // Whether the ball picture is drawn with its top-left corner at (x, y). The
 // score lines are drawn after the balls and may cover part of one.
 bool ball_at(SDL_Surface* screen, SDL_Surface* ball_picture, int x, int y)
 {
-    const harness::rgb key = {0, 255, 255};
+    const harness::rgb key = harness::pixel_of(KEY_COLOUR);
     const harness::rgb text = {TEXTCOLOR.r, TEXTCOLOR.g, TEXTCOLOR.b};
     int shown = 0;
     for (int row = 0; row < 20; ++row)
@@ -69,20 +69,17 @@ protected:
                 ++level;
                 win_seen w{flip, score, false, false, false};
                 w.level_score_5000 = prescore == 5000 &&
-                                     harness::shows_text(screen, "b.ttf", 36, "level score : 5000",
-                                                         TEXTCOLOR, 25);
-                w.score_line = harness::shows_text(screen, "b.ttf", 36,
-                                                   "score : " + std::to_string(score), TEXTCOLOR, 0);
-                w.balls_placed = level == 10 ||
-                                 (ball_at(screen, ball_picture, start_pos[level].x, start_pos[level].y) &&
-                                  ball_at(screen, ball_picture, start_pos[level].x2, start_pos[level].y2));
+                                     harness::shows_text(screen, "b.ttf", 36, "level score : 5000", TEXTCOLOR, 25);
+                w.score_line =
+                    harness::shows_text(screen, "b.ttf", 36, "score : " + std::to_string(score), TEXTCOLOR, 0);
+                w.balls_placed =
+                    level == 10 || (ball_at(screen, ball_picture, start_pos[level].x, start_pos[level].y) &&
+                                    ball_at(screen, ball_picture, start_pos[level].x2, start_pos[level].y2));
                 wins.push_back(w);
             }
             if (flip == end_pass - 1)
-                end_score_shown = harness::shows_text(screen, "b.ttf", 36, std::to_string(score),
-                                                      TEXTCOLOR, 175)
-                                      ? score
-                                      : -1;
+                end_score_shown =
+                    harness::shows_text(screen, "b.ttf", 36, std::to_string(score), TEXTCOLOR, 175) ? score : -1;
         });
         return harness::run_game();
     }
@@ -165,11 +162,10 @@ TEST_F(Replay, ALateWinLowersTheTotalAndEscapeKeepsWhatWasWon)
         // before its own count.
         if (flip == late + frames[0] - 1)
             negative_level_score = harness::shows_text(
-                screen, "b.ttf", 36, "level score : " + std::to_string(level0_score + 1), TEXTCOLOR,
-                25);
+                screen, "b.ttf", 36, "level score : " + std::to_string(level0_score + 1), TEXTCOLOR, 25);
         if (flip == late + frames[0])
-            negative_total = harness::shows_text(
-                screen, "b.ttf", 36, "score : " + std::to_string(level0_score), TEXTCOLOR, 0);
+            negative_total =
+                harness::shows_text(screen, "b.ttf", 36, "score : " + std::to_string(level0_score), TEXTCOLOR, 0);
         if (flip == end_pass - 1)
             end_total = harness::shows_text(screen, "b.ttf", 36, std::to_string(total), TEXTCOLOR, 175);
         if (flip >= escape_frame && first_end_flip < 0 &&

@@ -9,21 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "SDL.h"
 #include <jpeglib.h>
+#include "SDL.h"
 
-#include "shared/globals.h"
+#include "files/picture_file.h"
 #include "harness.h"
 #include "image_files.h"
-#include "files/picture_file.h"
 #include "screens/screens.h"
+#include "screens/still_picture.h"
+#include "shared/globals.h"
 #include "winning_script.h"
 
 // The link redirects the entry function's call of draw_play_screen here, and
 // the game's own SDL_CreateRGBSurface calls, made only to compose.
 extern "C" {
-void __real__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look);
-void __wrap__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look);
+void __real_draw_play_screen(play_state& play, const fonts_and_colors& look);
+void __wrap_draw_play_screen(play_state& play, const fonts_and_colors& look);
 SDL_Surface* __real_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
                                          Uint32 a);
 SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, Uint32 r, Uint32 g, Uint32 b,
@@ -36,10 +37,10 @@ namespace fs = std::filesystem;
 
 // What the frames of one game showed.
 struct frames_seen {
-    int frames = 0;            // play frames drawn
-    int differing = 0;         // of them, not byte-identical to the frame drawn piece by piece
+    int frames = 0;     // play frames drawn
+    int differing = 0;  // of them, not byte-identical to the frame drawn piece by piece
     std::string first_difference;
-    int copied = 0;            // frames whose still part was copied from a composed picture
+    int copied = 0;                // frames whose still part was copied from a composed picture
     std::vector<int> composed_at;  // the frames in which a picture was composed
     std::vector<int> level_at;     // the level each frame showed (LEVEL_COUNT once all are won)
 };
@@ -55,11 +56,12 @@ int surfaces_made_in_frame = 0;
 SDL_Surface* raw_copy(SDL_Surface* s)
 {
     const SDL_PixelFormat& f = *s->format;
-    SDL_Surface* copy = __real_SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, f.BitsPerPixel, f.Rmask, f.Gmask,
-                                                    f.Bmask, f.Amask);
+    SDL_Surface* copy =
+        __real_SDL_CreateRGBSurface(SDL_SWSURFACE, s->w, s->h, f.BitsPerPixel, f.Rmask, f.Gmask, f.Bmask, f.Amask);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(static_cast<Uint8*>(copy->pixels) + y * copy->pitch,
-                    static_cast<const Uint8*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * f.BytesPerPixel);
+                    static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * f.BytesPerPixel);
     return copy;
 }
 
@@ -78,7 +80,8 @@ std::string first_difference(SDL_Surface* game, SDL_Surface* expected)
                 std::memcpy(&va, a + x * bytes, bytes);
                 std::memcpy(&vb, b + x * bytes, bytes);
                 std::ostringstream out;
-                out << "pixel (" << x << ", " << y << ") is 0x" << std::hex << va << ", drawn piece by piece 0x" << vb;
+                out << "pixel (" << x << ", " << y << ") is 0x" << std::hex << va << ", drawn piece by piece 0x"
+                    << vb;
                 return out.str();
             }
     }
@@ -95,18 +98,20 @@ SDL_Surface* __wrap_SDL_CreateRGBSurface(Uint32 flags, int w, int h, int depth, 
     return __real_SDL_CreateRGBSurface(flags, w, h, depth, r, g, b, a);
 }
 
-void __wrap__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& play, const fonts_and_colors& look)
+void __wrap_draw_play_screen(play_state& play, const fonts_and_colors& look)
 {
     if (shadow == nullptr)
         shadow = raw_copy(screen);
     SDL_Surface* const game_screen = screen;
     screen = shadow;
-    draw_play_screen_piece_by_piece(play, look);
+    compose_still_pictures(false);
+    __real_draw_play_screen(play, look);
+    compose_still_pictures(true);
     screen = game_screen;
 
     surfaces_made_in_frame = 0;
     drawing_a_frame = true;
-    __real__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play, look);
+    __real_draw_play_screen(play, look);
     drawing_a_frame = false;
 
     const int frame = seen.frames++;
@@ -118,8 +123,8 @@ void __wrap__Z16draw_play_screenR10play_stateRK16fonts_and_colors(play_state& pl
         ++seen.copied;
     const std::string difference = first_difference(screen, shadow);
     if (!difference.empty() && seen.differing++ == 0)
-        seen.first_difference = "play frame " + std::to_string(frame) + " (level " + std::to_string(level) +
-                                "): " + difference;
+        seen.first_difference =
+            "play frame " + std::to_string(frame) + " (level " + std::to_string(level) + "): " + difference;
 }
 
 namespace {
@@ -224,7 +229,8 @@ bool write_exact_jpeg(const std::string& path, const gen::rgb_image& image)
         cinfo.comp_info[i].h_samp_factor = cinfo.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(cinfo.next_scanline) * image.width * 3]);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(&image.pixels[static_cast<size_t>(cinfo.next_scanline) * image.width * 3]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -282,7 +288,7 @@ protected:
     // checked on the decoded picture.
     static void write_picture(const fs::path& file, const artwork_case& c)
     {
-        const gen::rgb grey = {90, 90, 90}, key = {0, 255, 255};
+        const gen::rgb grey = {90, 90, 90}, key = {KEY_COLOUR.r, KEY_COLOUR.g, KEY_COLOUR.b};
         gen::rgb_image image(c.w, c.h);
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -292,7 +298,7 @@ protected:
         ASSERT_NE(back, nullptr) << file;
         EXPECT_EQ(harness::pixel(back, 0, 0), (harness::rgb{90, 90, 90}));
         if (c.key_holes) {
-            EXPECT_EQ(harness::pixel(back, 16, 64), (harness::rgb{0, 255, 255})) << "no hole of the key";
+            EXPECT_EQ(harness::pixel(back, 16, 64), harness::pixel_of(KEY_COLOUR)) << "no hole of the key";
         }
         SDL_FreeSurface(back);
     }

@@ -8,9 +8,9 @@
 
 #include "rules/ball.h"
 #include "rules/collision.h"
-#include "shared/globals.h"
 #include "rules/play.h"
 #include "rules_fixtures.h"
+#include "shared/globals.h"
 
 namespace {
 
@@ -118,6 +118,7 @@ SDL_Event mouse_motion_like_right()
     return e;
 }
 
+// clang-format off
 const std::vector<input_case> INPUTS = {
     {"press right", {press(SDLK_RIGHT)}, {5, 0}},
     {"press left", {press(SDLK_LEFT)}, {-5, 0}},
@@ -146,6 +147,7 @@ const std::vector<input_case> INPUTS = {
     {"quit request", {press(SDLK_DOWN), mouse_event(SDL_QUIT)}, {0, 5}},
     {"motion that reads like the right arrow", {mouse_motion_like_right()}, {0, 0}},
 };
+// clang-format on
 
 class Input : public ::testing::TestWithParam<input_case> {};
 
@@ -168,16 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Events, Input, ::testing::ValuesIn(INPUTS));
 
 struct move_case {
     std::string name;
-    P start;                 // placed there by replace
+    P start;  // placed there by replace
     std::vector<SDLKey> held;
     std::vector<SDL_Rect> walls;
-    std::vector<P> others;   // other balls' outlines, standing still
+    std::vector<P> others;  // other balls' outlines, standing still
     int frames;
     P end;
 };
 
 void PrintTo(const move_case& c, std::ostream* out) { *out << c.name; }
 
+// clang-format off
 const std::vector<move_case> MOVES = {
     {"corner with left and up", {0, 0}, {SDLK_LEFT, SDLK_UP}, {}, {}, 3, {0, 0}},
     {"three and two pixels from the corner", {3, 2}, {SDLK_LEFT, SDLK_UP}, {}, {}, 3, {3, 2}},
@@ -206,6 +209,7 @@ const std::vector<move_case> MOVES = {
     {"above the screen", {100, -10}, {SDLK_DOWN, SDLK_RIGHT}, {}, {}, 3, {115, -10}},
     {"below the range", {100, 470}, {SDLK_UP, SDLK_LEFT}, {}, {}, 3, {85, 470}},
 };
+// clang-format on
 
 class Moves : public ::testing::TestWithParam<move_case> {};
 

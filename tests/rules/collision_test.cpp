@@ -56,7 +56,10 @@ const std::vector<overlap_case> CASES = {
     {"both empty", {}, {}, false},
     {"last box of the first list", {FAR_AWAY, FAR_AWAY, rect(0, 0, 10, 10)}, {rect(5, 5, 10, 10)}, true},
     {"last box of the second list", {rect(0, 0, 10, 10)}, {FAR_AWAY, rect(200, 0, 5, 5), rect(9, 9, 5, 5)}, true},
-    {"only touching pairs", {rect(0, 0, 10, 10), rect(10, 0, 10, 10)}, {rect(20, 0, 10, 10), rect(0, 10, 20, 5)}, false},
+    {"only touching pairs",
+     {rect(0, 0, 10, 10), rect(10, 0, 10, 10)},
+     {rect(20, 0, 10, 10), rect(0, 10, 20, 5)},
+     false},
 };
 
 void PrintTo(const overlap_case& c, std::ostream* out) { *out << c.name; }

@@ -13,10 +13,10 @@
 
 #include "SDL.h"
 
-#include "shared/globals.h"
+#include "files/picture_file.h"
 #include "harness.h"
 #include "image_files.h"
-#include "files/picture_file.h"
+#include "shared/globals.h"
 #include "winning_script.h"
 
 namespace {
@@ -34,10 +34,9 @@ struct level_pin {
 };
 
 const level_pin PINS[LEVEL_COUNT] = {
-    {308, 0x17d23e04c9db1e81},  {147, 0xf584bc8df21f56d9}, {1392, 0x85d03b35ac8311d5},
-    {171, 0xd9887e3a6758c905},  {433, 0x9b48df950ad5ddc5}, {124, 0xa13523ec2e8af895},
-    {128, 0xa02f7c46219dcb15},  {273, 0x717fdd3b4f2016a5}, {120, 0x1891eff7e9b9dd3c},
-    {636, 0xf711c312e5e2b065},
+    {308, 0x17d23e04c9db1e81}, {147, 0xf584bc8df21f56d9}, {1392, 0x85d03b35ac8311d5}, {171, 0xd9887e3a6758c905},
+    {433, 0x9b48df950ad5ddc5}, {124, 0xa13523ec2e8af895}, {128, 0xa02f7c46219dcb15},  {273, 0x717fdd3b4f2016a5},
+    {120, 0x1891eff7e9b9dd3c}, {636, 0xf711c312e5e2b065},
 };
 
 // Read from the script the build made with orbiduo-solve (a plain copy of it
@@ -86,7 +85,7 @@ void write_flat(const fs::path& file, int w, int h, harness::rgb color)
 
 struct classified {
     std::uint64_t checksum = 14695981039346656037ull;  // FNV-1a over the kinds, row by row
-    int count[4] = {0, 0, 0, 0};  // pixels of each kind
+    int count[4] = {0, 0, 0, 0};                       // pixels of each kind
     int pixels(kind k) const { return count[static_cast<int>(k)]; }
     std::set<std::tuple<int, int, int>> finish_colours;
 };

@@ -11,9 +11,9 @@
 #include "rules/ball.h"
 #include "rules/collision.h"
 #include "rules/levels.h"
-#include "shared/globals.h"
 #include "rules/play.h"
 #include "rules_fixtures.h"
+#include "shared/globals.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ SDL_Rect shared_area(const SDL_Rect& a, const SDL_Rect& b)
 // Two rectangles that share an edge (or part of one) without sharing area.
 bool against(const SDL_Rect& a, const SDL_Rect& b)
 {
-    const bool side = (right(a) == b.x || right(b) == a.x) &&
-                      std::min(bottom(a), bottom(b)) > std::max<int>(a.y, b.y);
-    const bool top = (bottom(a) == b.y || bottom(b) == a.y) &&
-                     std::min(right(a), right(b)) > std::max<int>(a.x, b.x);
+    const bool side =
+        (right(a) == b.x || right(b) == a.x) && std::min(bottom(a), bottom(b)) > std::max<int>(a.y, b.y);
+    const bool top =
+        (bottom(a) == b.y || bottom(b) == a.y) && std::min(right(a), right(b)) > std::max<int>(a.x, b.x);
     return side || top;
 }
 
@@ -105,8 +105,8 @@ TEST_F(Levels, WallsAreWholeRectanglesOnTheScreenAndNeverRepeated)
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         std::set<std::tuple<int, int, int, int>> seen;
         for (const SDL_Rect& w : levels[level]) {
-            SCOPED_TRACE(testing::Message() << "level " << level << " wall " << w.x << "," << w.y
-                                            << " " << w.w << "x" << w.h);
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << " wall " << w.x << "," << w.y << " " << w.w << "x" << w.h);
             EXPECT_GT(w.w, 0);
             EXPECT_GT(w.h, 0);
             EXPECT_GE(w.x, 0);
@@ -183,8 +183,7 @@ TEST_F(Levels, NoBallStartsInAWallOrOnTheFinish)
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         const position& s = start_pos[level];
         for (const std::pair<int, int>& at : {std::make_pair(s.x, s.y), std::make_pair(s.x2, s.y2)}) {
-            SCOPED_TRACE(testing::Message() << "level " << level << " start " << at.first << ","
-                                            << at.second);
+            SCOPED_TRACE(testing::Message() << "level " << level << " start " << at.first << "," << at.second);
             EXPECT_GE(at.first, 0);
             EXPECT_LE(at.first, WIDTH - BALL_WIDTH);
             EXPECT_GE(at.second, 0);
@@ -256,8 +255,7 @@ TEST_F(Levels, FinishAreasFitTwoBallsAndLieWhereTheLevelsPutThem)
         EXPECT_TRUE((f.w == 40 && f.h == 20) || (f.w == 20 && f.h == 40));
         EXPECT_FALSE(check_collision(levels[level], f));
         const bool on_edge = f.x == 0 || f.y == 0 || right(f) == WIDTH || bottom(f) == HEIGHT;
-        EXPECT_EQ(on_edge, level == 0 || level == 1 || level == 4 || level == 5 || level == 8 ||
-                               level == 9);
+        EXPECT_EQ(on_edge, level == 0 || level == 1 || level == 4 || level == 5 || level == 8 || level == 9);
         const bool by_walls = std::any_of(levels[level].begin(), levels[level].end(),
                                           [&](const SDL_Rect& w) { return against(w, f); });
         EXPECT_EQ(by_walls, level != 0 && level != 3 && level != 8);

@@ -6,6 +6,7 @@
 #include "SDL.h"
 
 #include "rules/ball.h"
+#include "rules/key_event.h"
 
 inline SDL_Rect rect(int x, int y, int w, int h)
 {
@@ -17,15 +18,7 @@ inline SDL_Rect rect(int x, int y, int w, int h)
     return r;
 }
 
-inline SDL_Event key(Uint8 type, SDLKey sym)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    return e;
-}
+inline SDL_Event key(Uint8 type, SDLKey sym) { return key_event(type, sym); }
 
 inline SDL_Event press(SDLKey sym) { return key(SDL_KEYDOWN, sym); }
 inline SDL_Event release(SDLKey sym) { return key(SDL_KEYUP, sym); }

@@ -9,10 +9,10 @@
 
 #include "SDL_ttf.h"
 
-#include "shared/draw.h"
-#include "shared/globals.h"
 #include "harness.h"
 #include "pixel_value.h"
+#include "shared/draw.h"
+#include "shared/globals.h"
 
 namespace {
 
@@ -106,8 +106,8 @@ TEST_F(Drawing, AClipDrawsOnlyTheAreaOfTheSourceAndOnlyWhatLiesInIt)
 {
     // A 20x20 source: red, with its lower right quarter green.
     SDL_Surface* src = SDL_DisplayFormat(screen);
-    SDL_Surface* small = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, 32, src->format->Rmask,
-                                              src->format->Gmask, src->format->Bmask, 0);
+    SDL_Surface* small = SDL_CreateRGBSurface(SDL_SWSURFACE, 20, 20, 32, src->format->Rmask, src->format->Gmask,
+                                              src->format->Bmask, 0);
     SDL_FreeSurface(src);
     SDL_FillRect(small, nullptr, SDL_MapRGB(small->format, 255, 0, 0));
     SDL_Rect quarter = {10, 10, 10, 10};
@@ -133,7 +133,7 @@ TEST_F(Drawing, TextIsCentredOnTheGameWidthTruncatingTowardZero)
     ASSERT_EQ(chdir(ORBIDUO_GAME_DIR), 0);
     TTF_Font* font = TTF_OpenFont("b.ttf", 36);
     ASSERT_NE(font, nullptr);
-    const SDL_Color colour = {50, 80, 255, 0};
+    const SDL_Color colour = harness::text_colour(TEXT_COLOUR);
     struct centring {
         int width;
         int left;
@@ -148,8 +148,7 @@ TEST_F(Drawing, TextIsCentredOnTheGameWidthTruncatingTowardZero)
             for (int dots = 0; dots < 100 && text.empty(); ++dots) {
                 const std::string candidate = std::string(is, 'i') + std::string(dots, '.');
                 int w = 0, h = 0;
-                if (!candidate.empty() && TTF_SizeText(font, candidate.c_str(), &w, &h) == 0 &&
-                    w == c.width)
+                if (!candidate.empty() && TTF_SizeText(font, candidate.c_str(), &w, &h) == 0 && w == c.width)
                     text = candidate;
             }
         ASSERT_FALSE(text.empty()) << "no line " << c.width << " pixels wide";

@@ -87,8 +87,7 @@ TEST_F(Screens, OnlyALeftPressLeavesTheTitleScreen)
     queue(9, harness::mouse_down(SDL_BUTTON_LEFT));  // ends the end screen
     std::vector<seen> shown;
     EXPECT_EQ(run_recording(shown), 0);
-    EXPECT_EQ(shown, expect({{seen::title, 4}, {seen::play, 3}, {seen::end, 3}}))
-        << describe(shown);
+    EXPECT_EQ(shown, expect({{seen::title, 4}, {seen::play, 3}, {seen::end, 3}})) << describe(shown);
 }
 
 TEST_F(Screens, EscapeOrQuitOnTheTitleGoesStraightToTheEndScreenWithZero)
@@ -113,8 +112,7 @@ TEST_F(Screens, EscapeOrQuitOnTheTitleGoesStraightToTheEndScreenWithZero)
         const auto play_music = std::find(calls.begin(), calls.end(), "Mix_PlayMusic looping");
         ASSERT_NE(play_music, calls.end());
         const std::vector<std::string> into_end(play_music, play_music + 5);
-        EXPECT_EQ(into_end, (std::vector<std::string>{"Mix_PlayMusic looping", "Mix_HaltMusic",
-                                                      "Mix_FreeMusic",
+        EXPECT_EQ(into_end, (std::vector<std::string>{"Mix_PlayMusic looping", "Mix_HaltMusic", "Mix_FreeMusic",
                                                       "Mix_LoadMUSType_RW end.wav WAV closed by the mixer",
                                                       "Mix_PlayMusic looping"}));
     }
@@ -163,8 +161,7 @@ TEST_F(Screens, TitleShowsItsSixLinesOverTheBackground)
             // A line placed anywhere else is not accepted.
             EXPECT_FALSE(harness::shows_text(screen, "b.ttf", 36, "TAVRENKO", TEXTCOLOR2, 190));
         } else {
-            end_lines = harness::shows_text(screen, "b.ttf", 36, "thanks for playing", TEXTCOLOR2,
-                                            340) &&
+            end_lines = harness::shows_text(screen, "b.ttf", 36, "thanks for playing", TEXTCOLOR2, 340) &&
                         harness::shows_text(screen, "b.ttf", 36, "click to quit", TEXTCOLOR2, 380);
         }
     });
@@ -237,8 +234,8 @@ TEST_F(Screens, TheQueueKeepsOnlyWhatTheScreensReadWithSoundOrWithout)
             if (flip != 0)
                 return;
             for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
-                const bool read = type == SDL_KEYDOWN || type == SDL_KEYUP ||
-                                  type == SDL_MOUSEBUTTONDOWN || type == SDL_QUIT;
+                const bool read =
+                    type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_MOUSEBUTTONDOWN || type == SDL_QUIT;
                 if (SDL_EventState(static_cast<Uint8>(type), SDL_QUERY) != (read ? SDL_ENABLE : SDL_IGNORE))
                     wrong.push_back("event type " + std::to_string(type) + (read ? " ignored" : " queued"));
             }
@@ -249,8 +246,8 @@ TEST_F(Screens, TheQueueKeepsOnlyWhatTheScreensReadWithSoundOrWithout)
         ASSERT_NE(filter, nullptr) << "no event filter on the title screen";
         // The filter lets left presses through and keeps out the others,
         // wheel notches among them.
-        for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP,
-                             SDL_BUTTON_WHEELDOWN}) {
+        for (Uint8 button :
+             {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT, SDL_BUTTON_WHEELUP, SDL_BUTTON_WHEELDOWN}) {
             const SDL_Event press = harness::mouse_down(button);
             EXPECT_EQ(filter(&press), button == SDL_BUTTON_LEFT ? 1 : 0) << "button " << int(button);
         }

@@ -9,8 +9,8 @@
 #include "SDL.h"
 #include "SDL_ttf.h"
 
-#include "shared/draw.h"
 #include "game_folder.h"
+#include "shared/draw.h"
 #include "shared/globals.h"
 
 namespace {
@@ -111,8 +111,8 @@ protected:
             ink_box ink;
             SDL_LockSurface(screen);
             for (int y = 0; y < screen->h; ++y) {
-                const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) +
-                                                                    y * screen->pitch);
+                const Uint32* row =
+                    reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
                 for (int x = 0; x < screen->w; ++x)
                     if (row[x] != 0)
                         ink.add({y, y, x, x});
@@ -202,13 +202,14 @@ const std::string TOO_WIDE = "INTO THE FINISH LINE USING THE ARROW KEYS! AND THE
 
 INSTANTIATE_TEST_SUITE_P(
     lines_that_do_not_fit, misfits,
-    ::testing::Values(
-        misfit{{"too_wide", "end", "b.ttf", 36, {TOO_WIDE}, 340, 0},
-               {'"' + TOO_WIDE + "\" runs off the left side", '"' + TOO_WIDE + "\" runs off the right side"}},
-        misfit{{"too_low", "end", "b.ttf", 36, {"click to quit"}, 460, 0}, {"\"click to quit\" runs off the bottom"}},
-        misfit{{"inside_a_wide_margin", "title", "b.ttf", 36, {"Click to start!"}, 440, 250},
-               {"\"Click to start!\" is too close to the left side",
-                "\"Click to start!\" is too close to the right side"}}),
+    ::testing::Values(misfit{{"too_wide", "end", "b.ttf", 36, {TOO_WIDE}, 340, 0},
+                             {'"' + TOO_WIDE + "\" runs off the left side",
+                              '"' + TOO_WIDE + "\" runs off the right side"}},
+                      misfit{{"too_low", "end", "b.ttf", 36, {"click to quit"}, 460, 0},
+                             {"\"click to quit\" runs off the bottom"}},
+                      misfit{{"inside_a_wide_margin", "title", "b.ttf", 36, {"Click to start!"}, 440, 250},
+                             {"\"Click to start!\" is too close to the left side",
+                              "\"Click to start!\" is too close to the right side"}}),
     [](const ::testing::TestParamInfo<misfit>& info) { return info.param.line.name; });
 
 // Two lines of one screen, the second the next one down.

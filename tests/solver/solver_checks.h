@@ -13,12 +13,9 @@
 #include "rules_fixtures.h"
 #include "solver.h"
 
-// The key event a script line stands for, built here rather than by the
-// solver's own helper.
-inline SDL_Event event_of(const script_event& e)
-{
-    return key(e.down ? SDL_KEYDOWN : SDL_KEYUP, e.key);
-}
+// The key event a script line stands for, built from the line's fields
+// rather than by the script's own to_sdl_event.
+inline SDL_Event event_of(const script_event& e) { return key(e.down ? SDL_KEYDOWN : SDL_KEYUP, e.key); }
 
 // Each frame's velocity as the script's key events give it, +5 for a press
 // and -5 for a release, checking that no key is pressed while held nor

@@ -12,8 +12,8 @@
 
 #include "rules/collision.h"
 #include "rules/play.h"
-#include "solver.h"
 #include "rules_fixtures.h"
+#include "solver.h"
 #include "solver_checks.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "rules/collision.h"
 #include "rules/play.h"
-#include "solver.h"
 #include "rules_fixtures.h"
+#include "solver.h"
 #include "solver_checks.h"
 
 namespace {
@@ -244,14 +244,10 @@ TEST(Script, ReadsCommentsAndBlankLinesAndRefusesMalformedOnes)
         EXPECT_EQ(events[2].key, SDLK_LEFT);
     }
     const std::map<std::string, std::string> bad = {
-        {"x down UP\n", "line 1"},
-        {"1 down UP\n2 sideways UP\n", "line 2"},
-        {"1 down SPACE\n", "line 1"},
-        {"1 down\n", "line 1"},
-        {"1 down UP extra\n", "line 1"},
-        {"-1 down UP\n", "line 1"},
-        {"5 down UP\n4 up UP\n", "line 2"},
-        {"# header\n1 DOWN UP\n", "line 2"},
+        {"x down UP\n", "line 1"},          {"1 down UP\n2 sideways UP\n", "line 2"},
+        {"1 down SPACE\n", "line 1"},       {"1 down\n", "line 1"},
+        {"1 down UP extra\n", "line 1"},    {"-1 down UP\n", "line 1"},
+        {"5 down UP\n4 up UP\n", "line 2"}, {"# header\n1 DOWN UP\n", "line 2"},
     };
     for (const auto& [text, where_it_fails] : bad) {
         std::istringstream in(text);

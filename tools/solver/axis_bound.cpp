@@ -9,8 +9,7 @@
 #include "shared/globals.h"
 
 axis_bound::axis_bound(int level, bool vertical, const std::vector<std::uint16_t>& alone)
-    : vertical_(vertical), n_(vertical ? ROWS : COLUMNS), m_(vertical ? COLUMNS : ROWS),
-      rest_(m_, UNREACHABLE)
+    : vertical_(vertical), n_(vertical ? ROWS : COLUMNS), m_(vertical ? COLUMNS : ROWS), rest_(m_, UNREACHABLE)
 {
     std::vector<bool> goal_along(n_, false), goal_across(m_, false);
     for (int c = 0; c < n_; ++c)

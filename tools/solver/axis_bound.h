@@ -27,8 +27,7 @@ public:
     int frames(place p1, place p2) const
     {
         const int a = (vertical_ ? p1.y : p1.x) / STEP, b = (vertical_ ? p2.y : p2.x) / STEP;
-        const int r = std::max(rest_[(vertical_ ? p1.x : p1.y) / STEP],
-                               rest_[(vertical_ ? p2.x : p2.y) / STEP]);
+        const int r = std::max(rest_[(vertical_ ? p1.x : p1.y) / STEP], rest_[(vertical_ ? p2.x : p2.y) / STEP]);
         return frames_[state_index(a, b, r)];
     }
 
@@ -60,4 +59,3 @@ private:
     std::vector<std::array<int, 2>> held_;
     std::vector<std::uint16_t> frames_;
 };
-

@@ -2,8 +2,8 @@
 #include "frame_step.h"
 
 #include "rules/collision.h"
+#include "rules/key_event.h"
 #include "shared/globals.h"
-#include "key_event.h"
 
 BALL steered_ball(const frame_velocity& v)
 {
@@ -25,9 +25,9 @@ frame_balls::frame_balls()
     : first{steered_ball(VELOCITIES[0]), steered_ball(VELOCITIES[1]), steered_ball(VELOCITIES[2]),
             steered_ball(VELOCITIES[3]), steered_ball(VELOCITIES[4]), steered_ball(VELOCITIES[5]),
             steered_ball(VELOCITIES[6]), steered_ball(VELOCITIES[7]), steered_ball(VELOCITIES[8])},
-      second(first), shape(0, 0)
-{
-}
+      second(first),
+      shape(0, 0)
+{}
 
 namespace {
 
@@ -37,8 +37,8 @@ successor second_and_finish(BALL& one, BALL& two, int level, place p2)
 {
     two.replace(p2.x, p2.y);
     two.move(levels[level], one.call_c_boxes());
-    const bool won = check_collision(one.call_c_boxes(), finish[level]) &&
-                     check_collision(two.call_c_boxes(), finish[level]);
+    const bool won =
+        check_collision(one.call_c_boxes(), finish[level]) && check_collision(two.call_c_boxes(), finish[level]);
     return {where(one), where(two), won};
 }
 

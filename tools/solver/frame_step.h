@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "SDL.h"
-#include "rules/ball.h"
 #include "grid.h"
+#include "rules/ball.h"
 
 // A real BALL given velocity v by arrow events through its own handle_input;
 // the search then only moves it with replace and move.
@@ -36,8 +36,7 @@ struct successor {
 // ball steps at most STEP along each axis. Then each moves as it would alone.
 inline bool apart(place p1, place p2)
 {
-    return std::abs(p1.x - p2.x) >= BALL_WIDTH + 2 * STEP ||
-           std::abs(p1.y - p2.y) >= BALL_HEIGHT + 2 * STEP;
+    return std::abs(p1.x - p2.x) >= BALL_WIDTH + 2 * STEP || std::abs(p1.y - p2.y) >= BALL_HEIGHT + 2 * STEP;
 }
 
 // One frame of play from myBall at p1 and myBall2 at p2 with velocity a:

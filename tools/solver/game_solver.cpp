@@ -1,14 +1,14 @@
 // The whole game solved: which levels an outline left over can change, the searches side by side on one team, then each level checked in play order.
 #include "game_solver.h"
 
-#include "rules/ball.h"
-#include "rules/collision.h"
 #include "frame_step.h"
-#include "shared/globals.h"
 #include "grid.h"
 #include "level_search.h"
+#include "rules/ball.h"
+#include "rules/collision.h"
 #include "rules/levels.h"
 #include "rules/play.h"
+#include "shared/globals.h"
 #include "team.h"
 
 namespace {
@@ -79,7 +79,9 @@ game_solution solve_game(int threads)
     crew.tasks(LEVEL_COUNT, [&](int member, std::size_t task) {
         const int level = static_cast<int>(task);
         first_pass[level] = search_level(level,
-                                         !exact[level] ? nullptr : level == 0 ? &built : &nothing,
+                                         !exact[level] ? nullptr
+                                         : level == 0  ? &built
+                                                       : &nothing,
                                          crew, member);
     });
 
@@ -99,8 +101,8 @@ game_solution solve_game(int threads)
             const int a = index_of(s.velocities.front()), held = index_of(s.first_held);
             const successor assumed = held_first_frame(balls, a, held, level, p1, p2);
             const successor played = play_frame(balls, a, level, p1, p2, stale);
-            if (played.p1.x != assumed.p1.x || played.p1.y != assumed.p1.y ||
-                played.p2.x != assumed.p2.x || played.p2.y != assumed.p2.y) {
+            if (played.p1.x != assumed.p1.x || played.p1.y != assumed.p1.y || played.p2.x != assumed.p2.x ||
+                played.p2.y != assumed.p2.y) {
                 const int fewest = s.frames;
                 s = search_level(level, &stale, crew, 0);
                 s.searched_again = true;

@@ -16,8 +16,7 @@ std::vector<int> partial_velocities(int a)
     std::vector<int> parts;
     for (int keep_x = 1; keep_x >= 0; --keep_x)
         for (int keep_y = 1; keep_y >= 0; --keep_y) {
-            const frame_velocity v = {keep_x ? VELOCITIES[a].xVel : 0,
-                                      keep_y ? VELOCITIES[a].yVel : 0};
+            const frame_velocity v = {keep_x ? VELOCITIES[a].xVel : 0, keep_y ? VELOCITIES[a].yVel : 0};
             int b = 0;
             while (VELOCITIES[b].xVel != v.xVel || VELOCITIES[b].yVel != v.yVel)
                 ++b;
@@ -29,6 +28,6 @@ std::vector<int> partial_velocities(int a)
 
 bool on_grid(int x, int y)
 {
-    return x >= 0 && y >= 0 && x <= WIDTH - BALL_WIDTH && y <= HEIGHT - BALL_HEIGHT &&
-           x % STEP == 0 && y % STEP == 0;
+    return x >= 0 && y >= 0 && x <= WIDTH - BALL_WIDTH && y <= HEIGHT - BALL_HEIGHT && x % STEP == 0 &&
+           y % STEP == 0;
 }

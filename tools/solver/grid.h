@@ -22,8 +22,15 @@ constexpr std::uint16_t UNREACHABLE = std::numeric_limits<std::uint16_t>::max();
 
 constexpr int ACTIONS = 9;
 constexpr std::array<frame_velocity, ACTIONS> VELOCITIES = {{
-    {0, 0}, {STEP, 0}, {-STEP, 0}, {0, STEP}, {0, -STEP},
-    {STEP, STEP}, {STEP, -STEP}, {-STEP, STEP}, {-STEP, -STEP},
+    {0, 0},
+    {STEP, 0},
+    {-STEP, 0},
+    {0, STEP},
+    {0, -STEP},
+    {STEP, STEP},
+    {STEP, -STEP},
+    {-STEP, STEP},
+    {-STEP, -STEP},
 }};
 
 // The action of velocity v.

@@ -32,4 +32,3 @@ private:
     std::vector<int> along_;  // each place's coordinate along the axis, in steps
     std::vector<std::uint16_t> frames_;
 };
-

@@ -32,8 +32,8 @@ level_solution search(int level, const std::vector<SDL_Rect>* stale_outline, tea
     auto estimate = [&](place a, place b) -> int {
         return std::max({static_cast<int>(alone[place_index(a.x, a.y)]),
                          static_cast<int>(alone[place_index(b.x, b.y)]), across.frames(a, b),
-                         half_across.frames(a, b), half_across.frames(b, a),
-                         half_down.frames(a, b), half_down.frames(b, a)});
+                         half_across.frames(a, b), half_across.frames(b, a), half_down.frames(a, b),
+                         half_down.frames(b, a)});
     };
 
     node_table nodes;
@@ -144,8 +144,7 @@ level_solution search(int level, const std::vector<SDL_Rect>* stale_outline, tea
             for (int a = 1; a < ACTIONS; ++a) {
                 const int q1 = lone.next[static_cast<std::size_t>(p1) * ACTIONS + a];
                 const int q2 = lone.next[static_cast<std::size_t>(p2) * ACTIONS + a];
-                next[i * ACTIONS + a] = {place_of(q1), place_of(q2),
-                                         alone[q1] == 0 && alone[q2] == 0};
+                next[i * ACTIONS + a] = {place_of(q1), place_of(q2), alone[q1] == 0 && alone[q2] == 0};
             }
         }
         if (near.size() < ALONE)
@@ -178,13 +177,11 @@ level_solution search(int level, const std::vector<SDL_Rect>* stale_outline, tea
 
 }  // namespace
 
-level_solution search_level(int level, const std::vector<SDL_Rect>* stale_outline, team& crew,
-                            int member)
+level_solution search_level(int level, const std::vector<SDL_Rect>* stale_outline, team& crew, int member)
 {
     const auto began = std::chrono::steady_clock::now();
     level_solution result = search(level, stale_outline, crew, member);
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     return result;
 }
 

@@ -14,8 +14,7 @@
 // lets some outline hold myBall back there on either axis, as any outline
 // left over from the level before could, so that no such outline lets the
 // level be won in fewer frames.
-level_solution search_level(int level, const std::vector<SDL_Rect>* stale_outline, team& crew,
-                            int member);
+level_solution search_level(int level, const std::vector<SDL_Rect>* stale_outline, team& crew, int member);
 
 // The search with stale_outline on a team of its own with `threads` members
 // (0: thread_count(0)).

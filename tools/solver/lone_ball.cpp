@@ -1,8 +1,8 @@
 // The lone-ball bound: every place's moves by the real BALL, turned round, and a breadth-first walk back from the finish.
 #include "lone_ball.h"
 
-#include "rules/collision.h"
 #include "frame_step.h"
+#include "rules/collision.h"
 #include "shared/globals.h"
 
 lone_ball lone_ball_of(int level, std::array<BALL, ACTIONS>& balls)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/ball.h"
 #include "grid.h"
+#include "rules/ball.h"
 
 // One ball alone among the level's walls, with no other ball: where each
 // velocity takes it from each place (by the real move), which places each

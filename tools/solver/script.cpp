@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "key_event.h"
+#include "rules/key_event.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ struct arrow {
     SDLKey key;
     const char* name;
 };
-constexpr arrow ARROWS[] = {
-    {SDLK_UP, "UP"}, {SDLK_DOWN, "DOWN"}, {SDLK_LEFT, "LEFT"}, {SDLK_RIGHT, "RIGHT"}};
+constexpr arrow ARROWS[] = {{SDLK_UP, "UP"}, {SDLK_DOWN, "DOWN"}, {SDLK_LEFT, "LEFT"}, {SDLK_RIGHT, "RIGHT"}};
 
 const char* name_of(SDLKey key)
 {
@@ -31,7 +30,7 @@ const char* name_of(SDLKey key)
 void steer_axis(long frame, int v, SDLKey minus, SDLKey plus, bool& minus_held, bool& plus_held,
                 std::vector<script_event>& out)
 {
-    const bool want_minus = v < 0, want_plus = v > 0;
+    const bool want_minus = v<0, want_plus = v> 0;
     if (minus_held && !want_minus) {
         out.push_back({frame, false, minus});
         minus_held = false;
@@ -71,16 +70,14 @@ SDL_Event to_sdl_event(const script_event& event)
     return key_event(event.down ? SDL_KEYDOWN : SDL_KEYUP, event.key);
 }
 
-void write_script(std::ostream& out, const std::vector<script_event>& events,
-                  const game_solution& game)
+void write_script(std::ostream& out, const std::vector<script_event>& events, const game_solution& game)
 {
     out << "# ORBIDUO winning input: <play-frame> <down|up> <key>, frames counted from 0 across "
            "all levels\n";
     out << "# frames per level:";
     for (const level_solution& level : game.levels)
         out << ' ' << level.frames;
-    out << "\n# total frames: " << game.total_frames << ", expected score: " << game.best_score
-        << '\n';
+    out << "\n# total frames: " << game.total_frames << ", expected score: " << game.best_score << '\n';
     for (const script_event& e : events)
         out << e.frame << ' ' << (e.down ? "down" : "up") << ' ' << name_of(e.key) << '\n';
 }

@@ -27,8 +27,7 @@ SDL_Event to_sdl_event(const script_event& event);
 
 // The text form: one event a line, "<frame> <down|up> <UP|DOWN|LEFT|RIGHT>";
 // lines starting with '#' and blank lines are comments.
-void write_script(std::ostream& out, const std::vector<script_event>& events,
-                  const game_solution& game);
+void write_script(std::ostream& out, const std::vector<script_event>& events, const game_solution& game);
 // False, with the line number and reason in `error`, on a malformed line or
 // frames out of order.
 bool read_script(std::istream& in, std::vector<script_event>& events, std::string& error);
