@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test|package|package-check|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh and tests/package/;
+# Usage: scripts/setup.sh play|test|package|package-check|web|web-test|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh, web.sh and tests/package/, tests/web/;
 #        "lists" installs nothing and only gives the lists and functions)
 set -euo pipefail
 
@@ -39,6 +39,11 @@ orbiduo_cross_packages() {
 }
 # Checking the package: lintian, and playing the installed game.
 PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
+# The web build on Debian 13 (scripts/web.sh): emscripten, and dpkg-dev for
+# apt-get source; its browser tests (tests/web/) also build the game for the
+# desktop with its test harness, and drive Debian's Chromium.
+WEB_PACKAGES=(emscripten dpkg-dev)
+WEB_TEST_PACKAGES=(chromium "${TEST_LIBRARY_PACKAGES[@]}")
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p
@@ -75,6 +80,8 @@ case "${1:-play}" in
   test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
   package) orbiduo_install_packages "${PACKAGE_PACKAGES[@]}" ;;
   package-check) orbiduo_install_packages "${PACKAGE_CHECK_PACKAGES[@]}" ;;
+  web) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}" ;;
+  web-test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" ;;
   lists) ;;
-  *) echo "usage: scripts/setup.sh play|test|package|package-check|lists" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh play|test|package|package-check|web|web-test|lists" >&2; exit 2 ;;
 esac

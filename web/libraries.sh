@@ -53,7 +53,11 @@ fetch_sources() {
   for p in "${missing[@]}"; do
     d=$(source_dir "$p") && rm -rf "$d"
   done
-  (cd "$SOURCES" && apt-get source -qq "${missing[@]}" >/dev/null)
+  # Run as root, apt would have its sandbox user fetch into a folder that
+  # user may not reach, and say so.
+  local sandbox=()
+  [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
+  (cd "$SOURCES" && apt-get source -qq "${sandbox[@]}" "${missing[@]}" >/dev/null)
   for p in "${missing[@]}"; do
     d=$(source_dir "$p") || { echo "web: apt-get source gave no $p" >&2; exit 1; }
     for patch in "$WEB/patches/$p"-*.patch; do
@@ -92,7 +96,8 @@ cmake_library() { # <name> <source folder> [cmake options...]
 # haptic, sensor, power, locale or file-system support, no OpenGL (the
 # picture goes to a 2D canvas through SDL's software renderer), no dummy or
 # offscreen drivers. Its public names are renamed to SDL_*_REAL (see
-# patches/sdl12-compat-linked-sdl2.patch).
+# patches/sdl12-compat-linked-sdl2.patch and
+# patches/libsdl2-real-names-for-threads.patch).
 #
 # Most of the time of SDL 2's configuration goes to its checks of the C
 # library, each a program that emcc compiles and links. SDL's own
@@ -103,7 +108,7 @@ sdl2() {
   src=$(source_dir libsdl2)
   renames=$BUILD/sdl2-real-names.h seed=$BUILD/sdl2-emscripten-answers.cmake
   mkdir -p "$BUILD"
-  sed '/^#if !SDL_DYNAMIC_API/,/^#endif/d' "$src/src/dynapi/SDL_dynapi_overrides.h" >"$renames"
+  { echo '#define SDL_REAL_NAMES 1'; sed '/^#if !SDL_DYNAMIC_API/,/^#endif/d' "$src/src/dynapi/SDL_dynapi_overrides.h"; } >"$renames"
   sed -n 's/^#define \(HAVE_[A-Z0-9_]*\) *1 *$/set(\1 1 CACHE INTERNAL "")/p' \
     "$src/include/SDL_config_emscripten.h" >"$seed"
   cmake_library sdl2 "$src" -C "$seed" -DCMAKE_C_FLAGS="-include $renames" \
@@ -150,6 +155,18 @@ t=$(now)
 fetch_sources
 echo "web: sources: $(took "$t")"
 
+# Built again only when the sources, the patches or this build change.
+recipe() {
+  local p
+  for p in "${PACKAGES[@]}"; do basename "$(source_dir "$p")"; done
+  cat "${BASH_SOURCE[0]}" "$WEB/libraries/CMakeLists.txt" "$WEB"/patches/*.patch
+}
+stamp=$PREFIX/.orbiduo-recipe
+if [ -e "$stamp" ] && recipe | cmp -s - "$stamp"; then
+  echo "web: libraries: up to date in $PREFIX"
+  exit 0
+fi
+
 # The three are independent, and SDL 2's configuration runs one check at a
 # time: they go side by side.
 rm -rf "$BUILD" "$PREFIX"
@@ -163,4 +180,5 @@ failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ "$failed" -eq 0 ] || exit 1
 cmake_library sdl1.2-side "$WEB/libraries" -DSOURCES="$SOURCES" -DPREFIX="$PREFIX"
+recipe >"$stamp"
 echo "web: libraries: $(took "$t_all") in all"
