@@ -43,7 +43,7 @@ PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
 # apt-get source; its browser tests (tests/web/) also build the game for the
 # desktop with its test harness, and drive Debian's Chromium.
 WEB_PACKAGES=(emscripten dpkg-dev)
-WEB_TEST_PACKAGES=(chromium "${TEST_LIBRARY_PACKAGES[@]}")
+WEB_TEST_PACKAGES=(chromium libgtest-dev)
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p

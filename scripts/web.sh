@@ -10,8 +10,8 @@
 # libraries' sources, builds and prefix (web/libraries.sh) and the game's own
 # CMake build in build-web/game, whose data files are made by the game's data
 # generators built for this machine. dist/web/ then holds index.html,
-# page.js, orbiduo.js, orbiduo.wasm and orbiduo.data: serve that folder with
-# any static file server and open index.html.
+# page.js, orbiduo.js, orbiduo.wasm.gz and orbiduo.data.gz: serve that folder
+# with any static file server and open index.html.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" lists
 
@@ -52,8 +52,11 @@ echo "web: the game and its data: $(took "$t")"
 dist=$ORBIDUO_ROOT/dist/web
 rm -rf "$dist"
 mkdir -p "$dist"
-for file in index.html page.js orbiduo.js orbiduo.wasm orbiduo.data; do
-  cp "$game/game/$file" "$dist/"
+cp "$game/game/index.html" "$game/game/page.js" "$game/game/orbiduo.js" "$dist/"
+# The page unpacks these itself (web/page.js): a plain file server sends them
+# as they are.
+for file in orbiduo.wasm orbiduo.data; do
+  gzip -9 -n -c "$game/game/$file" >"$dist/$file.gz"
 done
 echo "web: dist/web:"
 (cd "$dist" && ls -l | awk 'NR > 1 { printf "  %-12s %9d bytes\n", $NF, $5 }')

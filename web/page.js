@@ -1,4 +1,4 @@
-// The page's side of the game: the canvas scaled to fit the window, sharp on any screen, the game's messages in the console, and the sound let in at the first click or key.
+// The page's side of the game: its files fetched and unpacked, the canvas scaled to fit the window, sharp on any screen, the game's messages in the console, and the sound let in at the first click or key.
 'use strict';
 
 var Module = (function () {
@@ -54,12 +54,38 @@ var Module = (function () {
   window.addEventListener('mousedown', letSoundIn);
   window.addEventListener('keydown', letSoundIn);
 
+  // The program and its data are kept gzip-compressed (scripts/web.sh): the
+  // browser unpacks them itself, and the page hands them to the program,
+  // which then starts. The data are the game's files as they are; the
+  // browser need not decode its pictures and sounds for it.
+  async function unpacked(file) {
+    const answer = await fetch(file);
+    if (!answer.ok) throw new Error(`${file}: ${answer.status} ${answer.statusText}`);
+    return new Response(answer.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+  window.startGame = (name) => {
+    Promise.all([unpacked(name + '.wasm.gz'), unpacked(name + '.data.gz')]).then(([wasm, data]) => {
+      Module.wasmBinary = wasm;
+      Module.getPreloadedPackage = () => data;
+      const program = document.createElement('script');
+      program.src = name + '.js';
+      document.body.appendChild(program);
+    }).catch((error) => { how.textContent = 'The game could not be loaded: ' + error.message; });
+  };
+  const game = document.currentScript.dataset.game;
+  if (game) window.addEventListener('DOMContentLoaded', () => window.startGame(game));
+
   return {
     canvas: canvas,
+    noImageDecoding: true,
+    noAudioDecoding: true,
     print: (text) => console.log(text),
     // The game's warnings, as it writes them on the desktop's stderr.
     printErr: (text) => console.warn(text),
-    onExit: () => { how.textContent = 'Thanks for playing. Reload the page to play again.'; },
+    onExit: (status) => {
+      how.textContent = status === 0 ? 'Thanks for playing. Reload the page to play again.'
+        : 'The game could not go on; the console says why.';
+    },
     onAbort: () => { how.textContent = 'The game stopped on an error; the console says more.'; },
   };
 })();

@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -10,8 +11,8 @@ import { desktopReplay, WEB_DIST, WEB_REPLAY, WINNING_SCRIPT } from './game.mjs'
 import { HEIGHT, Picture, WIDTH } from './pictures.mjs';
 
 // The player's page with the replaying program in place of the game: it
-// writes the desktop build's winning input into the program's files and
-// keeps the canvas of every flip the program names.
+// writes the desktop build's winning input into the program's files, starts
+// the program and keeps the canvas of every flip the program names.
 const LOADER = `<script>
   window.pictures = {};
   window.exitStatus = null;
@@ -24,21 +25,22 @@ const LOADER = `<script>
   Module.arguments = [new URLSearchParams(location.search).get('input'), '/unused'];
   fetch('winning-script.txt').then((answer) => answer.text()).then((script) => {
     Module.preRun = [() => Module.FS.writeFile('/winning-script.txt', script)];
-    const program = document.createElement('script');
-    program.src = 'orbiduo_web_replay.js';
-    document.body.appendChild(program);
+    startGame('orbiduo_web_replay');
   });
 </script>`;
+const GAME = '<script src="page.js" data-game="orbiduo"></script>';
 
 let folder, server, browser;
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'orbiduo-replay-page-'));
   const page = readFileSync(join(WEB_DIST, 'index.html'), 'utf8');
-  assert.match(page, /<script src="orbiduo.js" async><\/script>/);
-  writeFileSync(join(folder, 'index.html'), page.replace('<script src="orbiduo.js" async></script>', LOADER));
+  assert.ok(page.includes(GAME));
+  writeFileSync(join(folder, 'index.html'), page.replace(GAME, '<script src="page.js"></script>' + LOADER));
   copyFileSync(join(WEB_DIST, 'page.js'), join(folder, 'page.js'));
-  for (const file of ['orbiduo_web_replay.js', 'orbiduo_web_replay.wasm', 'orbiduo_web_replay.data'])
-    copyFileSync(join(WEB_REPLAY, file), join(folder, file));
+  copyFileSync(join(WEB_REPLAY, 'orbiduo_web_replay.js'), join(folder, 'orbiduo_web_replay.js'));
+  // Packed as scripts/web.sh packs the game's.
+  for (const file of ['orbiduo_web_replay.wasm', 'orbiduo_web_replay.data'])
+    writeFileSync(join(folder, `${file}.gz`), gzipSync(readFileSync(join(WEB_REPLAY, file))));
   copyFileSync(WINNING_SCRIPT, join(folder, 'winning-script.txt'));
   server = await serve(folder);
   browser = await launch();
