@@ -7,7 +7,8 @@ import { after, before, test } from 'node:test';
 import { gunzipSync, gzipSync } from 'node:zlib';
 
 import { launch, limitMs, serve } from './browser.mjs';
-import { DESKTOP_GAME, desktopReplay, gameLines, openGame, picturesLater, WEB_DIST } from './game.mjs';
+import { DESKTOP_GAME, desktopReplay, gameLines, WEB_DIST } from './game.mjs';
+import { openGame, picturesLater } from './game_page.mjs';
 
 // The files of a web build's package, by name: where each lies in the
 // unpacked orbiduo.data, as the table in orbiduo.js says.

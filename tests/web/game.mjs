@@ -1,4 +1,4 @@
-// What the browser tests share about the game: where the web and desktop builds are, the desktop replay run, and the web game's page opened with a count of the pictures it draws.
+// What the browser tests share about the two games: where the web and desktop builds are, the desktop replay run, and the game's own lines in what a run said.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -43,32 +43,4 @@ export function desktopReplay(input, gameFolder = DESKTOP_GAME) {
 // The game's lines on stderr or the console: its warnings and fatal lines.
 export function gameLines(text) {
   return text.split('\n').filter((line) => line.startsWith('orbiduo:'));
-}
-
-// Counts the pictures drawn onto a canvas (SDL puts each flip's picture
-// there whole), and notes when the first came, in milliseconds from the
-// start of the page's loading.
-const COUNT_PICTURES = `(() => {
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  window.picturesDrawn = 0;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    if (window.picturesDrawn++ === 0) window.firstPictureAt = performance.now();
-    return put.apply(this, args);
-  };
-})();`;
-
-// Opens the page at `url` in a new tab and resolves once the game has drawn
-// its first picture.
-export async function openGame(browser, url, viewport = {}, beforeLoad = '') {
-  const page = await browser.newPage(viewport);
-  await page.beforeLoad(COUNT_PICTURES + beforeLoad);
-  await page.goto(url);
-  await page.waitFor('window.picturesDrawn > 0', 'the first picture of the game');
-  return page;
-}
-
-// Waits until the game has drawn `count` more pictures than it had.
-export async function picturesLater(page, count, what) {
-  const now = await page.evaluate('window.picturesDrawn');
-  await page.waitFor(`window.picturesDrawn >= ${now + count}`, what);
 }

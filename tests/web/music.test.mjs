@@ -3,7 +3,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { launch, limitMs, serve } from './browser.mjs';
-import { gameLines, openGame, picturesLater, WEB_DIST } from './game.mjs';
+import { gameLines, WEB_DIST } from './game.mjs';
+import { openGame, picturesLater } from './game_page.mjs';
 
 // Watches each buffer SDL fills for the browser's audio: its script
 // processor's handler is wrapped, and after SDL's part the buffer's loudest

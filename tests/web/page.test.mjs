@@ -4,7 +4,8 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { launch, limitMs, serve } from './browser.mjs';
-import { DESKTOP_GAME, desktopReplay, gameLines, openGame, picturesLater, WEB_DIST } from './game.mjs';
+import { DESKTOP_GAME, desktopReplay, gameLines, WEB_DIST } from './game.mjs';
+import { openGame, picturesLater } from './game_page.mjs';
 import { ballsIn, decodePng, HEIGHT, Picture, readBmp, WIDTH } from './pictures.mjs';
 
 let server, browser, desktop, ball;
@@ -113,6 +114,8 @@ test('a player clicks, steers both balls with an arrow key, lets go, ends with E
     }));`);
   t.diagnostic(`the first picture came ${Math.round(await page.evaluate('window.firstPictureAt'))} ms after the page began to load`);
   await waitForPicture(page, desktopPicture('the title'), "the desktop's title");
+  // The window's caption is the page's.
+  assert.equal(await page.evaluate('document.title'), 'ORBIDUO  ( Program By : vornet07 ) V 1.0');
   await page.evaluate(`(() => { const exited = Module.onExit; Module.onExit = (s) => { window.exitStatus = s; exited(s); }; })()`);
 
   const rect = await page.evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
