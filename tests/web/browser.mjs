@@ -7,6 +7,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 
 // A limit for work that costs `seconds` on a quiet machine: twenty times
 // that, and never under a minute, as the other tests' limits are; times
@@ -205,4 +206,25 @@ class Page {
     for (const type of ['mousePressed', 'mouseReleased'])
       await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: 1, clickCount: 1 });
   }
+}
+
+// For a file of tests: before them, a file server for a folder and a Chromium
+// launched with `flags`; after them, both stopped. The folder is `folder` as
+// it is, or else a fresh temporary one, which `fill(folder)` fills before it
+// is served and which is removed afterwards. The object returned gets
+// `browser`, `server` and `folder` once they are there.
+export function browserForTests({ folder = null, fill = null, flags = [] } = {}) {
+  const use = {};
+  before(async () => {
+    use.folder = folder ?? mkdtempSync(join(tmpdir(), 'orbiduo-pages-'));
+    if (fill) await fill(use.folder);
+    use.server = await serve(use.folder);
+    use.browser = await launch(flags);
+  });
+  after(async () => {
+    await use.browser?.close();
+    use.server?.close();
+    if (!folder && use.folder) rmSync(use.folder, { recursive: true, force: true });
+  });
+  return use;
 }

@@ -1,12 +1,11 @@
 // The web game's data: the desktop build's own seven files, packed unchanged; and a spoiled one gives the browser's console the same one warning the desktop game writes on stderr, while the game goes on without it.
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { cpSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { gunzipSync, gzipSync } from 'node:zlib';
 
-import { launch, limitMs, serve } from './browser.mjs';
+import { browserForTests, limitMs } from './browser.mjs';
 import { DESKTOP_GAME, desktopReplay, gameLines, WEB_DIST } from './game.mjs';
 import { openGame, picturesLater } from './game_page.mjs';
 
@@ -41,21 +40,11 @@ const SPOILINGS = [
   ['b.ttf', 'no font signature', (bytes) => bytes.write('none', 0, 'latin1')],
 ];
 
-let folder, server, browser;
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'orbiduo-bad-data-'));
-  server = await serve(folder);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
+const use = browserForTests();
 
 for (const [name, spoiling, spoil] of SPOILINGS) {
   test(`${name} with ${spoiling} gives the desktop's one warning`, { timeout: limitMs(5) }, async () => {
-    const place = join(folder, name);
+    const place = join(use.folder, name);
     // The desktop game's folder with the file spoiled.
     const desktopFolder = join(place, 'desktop');
     cpSync(DESKTOP_GAME, desktopFolder, { recursive: true, dereference: true });
@@ -77,7 +66,7 @@ for (const [name, spoiling, spoil] of SPOILINGS) {
     file.copy(data, start);
     writeFileSync(join(web, 'orbiduo.data.gz'), gzipSync(data));
 
-    const page = await openGame(browser, `${server.url}/${name}/web/index.html`);
+    const page = await openGame(use.browser, `${use.server.url}/${name}/web/index.html`);
     await picturesLater(page, 10, 'the title to go on being drawn');
     assert.deepEqual(gameLines(page.console.map((m) => m.text).join('\n')), warnings);
     assert.ok(page.console.filter((m) => m.text === warnings[0]).every((m) => m.kind === 'warning'));

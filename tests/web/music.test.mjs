@@ -1,8 +1,8 @@
 // The web game's music: silent until the player's first click, as browsers require, then playing, and the end screen's after it; every buffer handed to the browser's audio is looked at.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, limitMs, serve } from './browser.mjs';
+import { browserForTests, limitMs } from './browser.mjs';
 import { gameLines, WEB_DIST } from './game.mjs';
 import { openGame, picturesLater } from './game_page.mjs';
 
@@ -10,7 +10,7 @@ import { openGame, picturesLater } from './game_page.mjs';
 // processor's handler is wrapped, and after SDL's part the buffer's loudest
 // sample is noted.
 const WATCH_AUDIO = `(() => {
-  window.audioBuffers = { fed: 0, loud: 0 };
+  window.audioBuffers = { loud: 0 };
   const handler = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
   const create = AudioContext.prototype.createScriptProcessor;
   AudioContext.prototype.createScriptProcessor = function (...args) {
@@ -23,7 +23,6 @@ const WATCH_AUDIO = `(() => {
         let peak = 0;
         for (let c = 0; c < out.numberOfChannels; c++)
           for (const sample of out.getChannelData(c)) peak = Math.max(peak, Math.abs(sample));
-        window.audioBuffers.fed++;
         if (peak > 0.01) window.audioBuffers.loud++;
       }),
     });
@@ -31,20 +30,12 @@ const WATCH_AUDIO = `(() => {
   };
 })();`;
 
-let server, browser;
-before(async () => {
-  server = await serve(WEB_DIST);
-  // The policy of desktop Chrome, which headless Chromium does not keep by
-  // itself: a page is silent until the player has clicked or pressed a key.
-  browser = await launch(['--autoplay-policy=document-user-activation-required']);
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+// The policy of desktop Chrome, which headless Chromium does not keep by
+// itself: a page is silent until the player has clicked or pressed a key.
+const use = browserForTests({ folder: WEB_DIST, flags: ['--autoplay-policy=document-user-activation-required'] });
 
 test('the music waits for the first click, then plays, and the end music plays after Escape', { timeout: limitMs(10) }, async (t) => {
-  const page = await openGame(browser, `${server.url}/index.html`, {}, WATCH_AUDIO);
+  const page = await openGame(use.browser, `${use.server.url}/index.html`, {}, WATCH_AUDIO);
   await picturesLater(page, 20, 'the title to be drawn a while');
   assert.equal(await page.evaluate('Module.SDL2.audioContext.state'), 'suspended');
   assert.equal(await page.evaluate('window.audioBuffers.loud'), 0);

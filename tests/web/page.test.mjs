@@ -1,24 +1,19 @@
 // The web game as a player meets it, served from a plain static file server: the picture fitted to the window and sharp at any pixel ratio, and level 0 played by keys and clicks in real time.
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 
-import { launch, limitMs, serve } from './browser.mjs';
+import { browserForTests, limitMs } from './browser.mjs';
 import { DESKTOP_GAME, desktopReplay, gameLines, WEB_DIST } from './game.mjs';
 import { openGame, picturesLater } from './game_page.mjs';
 import { ballsIn, decodePng, HEIGHT, Picture, readBmp, WIDTH } from './pictures.mjs';
 
-let server, browser, desktop, ball;
-before(async () => {
+const use = browserForTests({ folder: WEB_DIST });
+let desktop, ball;
+before(() => {
   desktop = desktopReplay('escape');
   assert.equal(desktop.status, 0, desktop.stderr);
   ball = readBmp(join(DESKTOP_GAME, 'ball.bmp'));
-  server = await serve(WEB_DIST);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
 });
 
 function desktopPicture(what) {
@@ -51,7 +46,7 @@ async function ballPlaces(page) {
 // a HiDPI laptop, a phone held upright, a fractional ratio.
 for (const [width, height, ratio] of [[800, 650, 1], [1280, 720, 2], [390, 844, 3], [1000, 560, 1.25]]) {
   test(`at ${width}x${height} and pixel ratio ${ratio} the picture fits, in proportion, sharp and framed in black`, { timeout: limitMs(5) }, async () => {
-    const page = await openGame(browser, `${server.url}/index.html`, { width, height, ratio });
+    const page = await openGame(use.browser, `${use.server.url}/index.html`, { width, height, ratio });
     const layout = await page.evaluate(`(() => {
       const c = document.getElementById('canvas').getBoundingClientRect();
       const s = document.getElementById('screen').getBoundingClientRect();
@@ -107,7 +102,7 @@ for (const [width, height, ratio] of [[800, 650, 1], [1280, 720, 2], [390, 844, 
 }
 
 test('a player clicks, steers both balls with an arrow key, lets go, ends with Escape and leaves with a click', { timeout: limitMs(10) }, async (t) => {
-  const page = await openGame(browser, `${server.url}/index.html`, { width: 800, height: 650 }, `
+  const page = await openGame(use.browser, `${use.server.url}/index.html`, { width: 800, height: 650 }, `
     window.arrowsPrevented = [];
     window.addEventListener('load', () => window.addEventListener('keydown', (event) => {
       if (event.key.startsWith('Arrow')) window.arrowsPrevented.push(event.defaultPrevented);
@@ -115,7 +110,7 @@ test('a player clicks, steers both balls with an arrow key, lets go, ends with E
   t.diagnostic(`the first picture came ${Math.round(await page.evaluate('window.firstPictureAt'))} ms after the page began to load`);
   await waitForPicture(page, desktopPicture('the title'), "the desktop's title");
   // The window's caption is the page's.
-  assert.equal(await page.evaluate('document.title'), 'ORBIDUO  ( Program By : vornet07 ) V 1.0');
+  assert.equal(await page.evaluate("document.querySelector('title').textContent"), 'ORBIDUO  ( Program By : vornet07 ) V 1.0');
   await page.evaluate(`(() => { const exited = Module.onExit; Module.onExit = (s) => { window.exitStatus = s; exited(s); }; })()`);
 
   const rect = await page.evaluate(`(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);

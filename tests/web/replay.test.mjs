@@ -1,12 +1,11 @@
 // The web game's pictures against the desktop game's, byte for byte, both given the same input on the harness's virtual clock: the title, levels in play, their wins and the end screens.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, readFileSync, writeFileSync } from 'node:fs';
 import { gzipSync } from 'node:zlib';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launch, limitMs, serve } from './browser.mjs';
+import { browserForTests, limitMs } from './browser.mjs';
 import { desktopReplay, WEB_DIST, WEB_REPLAY, WINNING_SCRIPT } from './game.mjs';
 import { HEIGHT, Picture, WIDTH } from './pictures.mjs';
 
@@ -30,25 +29,18 @@ const LOADER = `<script>
 </script>`;
 const GAME = '<script src="page.js" data-game="orbiduo"></script>';
 
-let folder, server, browser;
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), 'orbiduo-replay-page-'));
-  const page = readFileSync(join(WEB_DIST, 'index.html'), 'utf8');
-  assert.ok(page.includes(GAME));
-  writeFileSync(join(folder, 'index.html'), page.replace(GAME, '<script src="page.js"></script>' + LOADER));
-  copyFileSync(join(WEB_DIST, 'page.js'), join(folder, 'page.js'));
-  copyFileSync(join(WEB_REPLAY, 'orbiduo_web_replay.js'), join(folder, 'orbiduo_web_replay.js'));
-  // Packed as scripts/web.sh packs the game's.
-  for (const file of ['orbiduo_web_replay.wasm', 'orbiduo_web_replay.data'])
-    writeFileSync(join(folder, `${file}.gz`), gzipSync(readFileSync(join(WEB_REPLAY, file))));
-  copyFileSync(WINNING_SCRIPT, join(folder, 'winning-script.txt'));
-  server = await serve(folder);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-  rmSync(folder, { recursive: true, force: true });
+const use = browserForTests({
+  fill: (folder) => {
+    const page = readFileSync(join(WEB_DIST, 'index.html'), 'utf8');
+    assert.ok(page.includes(GAME));
+    writeFileSync(join(folder, 'index.html'), page.replace(GAME, '<script src="page.js"></script>' + LOADER));
+    copyFileSync(join(WEB_DIST, 'page.js'), join(folder, 'page.js'));
+    copyFileSync(join(WEB_REPLAY, 'orbiduo_web_replay.js'), join(folder, 'orbiduo_web_replay.js'));
+    // Packed as scripts/web.sh packs the game's.
+    for (const file of ['orbiduo_web_replay.wasm', 'orbiduo_web_replay.data'])
+      writeFileSync(join(folder, `${file}.gz`), gzipSync(readFileSync(join(WEB_REPLAY, file))));
+    copyFileSync(WINNING_SCRIPT, join(folder, 'winning-script.txt'));
+  },
 });
 
 // Each run: the input, and what it costs in the browser on a quiet machine.
@@ -58,8 +50,8 @@ for (const [input, seconds] of [['winning', 30], ['escape', 2]]) {
     assert.equal(desktop.status, 0, desktop.stderr);
     assert.ok(desktop.pictures.size > 0);
 
-    const page = await browser.newPage();
-    await page.goto(`${server.url}/index.html?input=${input}`);
+    const page = await use.browser.newPage();
+    await page.goto(`${use.server.url}/index.html?input=${input}`);
     assert.equal(await page.waitFor('window.exitStatus != null && String(window.exitStatus)',
       `the ${input} replay to end`, seconds), '0');
     const kept = await page.evaluate(

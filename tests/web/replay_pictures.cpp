@@ -130,14 +130,13 @@ int main(int argc, char** argv)
         if (keep_picture(flip, screen, out, it->second))
             ++kept;
         else
-            std::fprintf(stderr, "replay_pictures: cannot keep the picture of flip %d in %s\n", flip,
-                         out.c_str());
+            std::fprintf(stderr, "replay_pictures: cannot keep the picture of flip %d in %s\n", flip, out.c_str());
     });
     const int status = harness::run_game(folder);
     const bool listed = write_list(keep, out);
     if (status != 0 || kept != static_cast<int>(keep.size()) || !listed) {
-        std::fprintf(stderr, "replay_pictures: the game exited with %d, %d of %zu pictures kept\n", status,
-                     kept, keep.size());
+        std::fprintf(stderr, "replay_pictures: the game exited with %d, %d of %zu pictures kept\n", status, kept,
+                     keep.size());
         return 1;
     }
     return 0;
