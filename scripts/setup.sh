@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test|package|package-check|web|web-test|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh, web.sh and tests/package/, tests/web/;
+# Usage: scripts/setup.sh play|test|package|package-check|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh, web.sh and tests/package/, tests/web/;
 #        "lists" installs nothing and only gives the lists and functions)
 set -euo pipefail
 
@@ -44,6 +44,16 @@ PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
 # desktop with its test harness, and drive Debian's Chromium.
 WEB_PACKAGES=(emscripten dpkg-dev)
 WEB_TEST_PACKAGES=(chromium libgtest-dev)
+# The web build is made for Debian 13's versions of the libraries. On another
+# release, says so with how to run COMMAND in a fresh tree, and fails.
+# Usage: orbiduo_web_release COMMAND
+orbiduo_web_release() {
+  local codename
+  codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
+  [ "$codename" = trixie ] && return 0
+  echo "web: the web build needs Debian 13 (trixie), this is ${codename:-another system}; run it in a fresh tree, as root: scripts/fresh-tree.sh trixie $1" >&2
+  return 1
+}
 
 orbiduo_install_packages() {
   local wanted=("$@") missing=() p
@@ -80,8 +90,6 @@ case "${1:-play}" in
   test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}" ;;
   package) orbiduo_install_packages "${PACKAGE_PACKAGES[@]}" ;;
   package-check) orbiduo_install_packages "${PACKAGE_CHECK_PACKAGES[@]}" ;;
-  web) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}" ;;
-  web-test) orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" ;;
   lists) ;;
-  *) echo "usage: scripts/setup.sh play|test|package|package-check|web|web-test|lists" >&2; exit 2 ;;
+  *) echo "usage: scripts/setup.sh play|test|package|package-check|lists" >&2; exit 2 ;;
 esac

@@ -25,12 +25,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-# The library patches and the build are made for Debian 13's versions.
-codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
-if [ "$codename" != trixie ]; then
-  echo "web: the web build needs Debian 13 (trixie), this is ${codename:-another system}; run it in a fresh tree, as root: scripts/fresh-tree.sh trixie bash scripts/web.sh --tar 3 3>web.tar && mkdir -p dist && tar -xf web.tar -C dist" >&2
-  exit 2
-fi
+orbiduo_web_release "bash scripts/web.sh --tar 3 3>web.tar && mkdir -p dist && tar -xf web.tar -C dist" || exit 2
 orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 
 now() { echo "${EPOCHREALTIME/./}"; }

@@ -7,7 +7,9 @@
 # build-web/ and dist/web/ as scripts/web.sh makes it, the desktop build in
 # build-web/desktop/.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" web-test
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh" lists
+orbiduo_web_release "bash tests/web/run.sh" || exit 2
+orbiduo_install_packages "${PLAY_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 
 now() { echo "${EPOCHREALTIME/./}"; }
 took() { printf '%.1f s' "$((($(now) - $1) / 100000))e-1"; }
