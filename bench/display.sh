@@ -2,8 +2,6 @@
 # Source it; bench_check_build and bench_check_display before making anything, bench_display_start to start, bench_display_stop in the exit trap.
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/xvfb/lib.sh"
 
-BENCH_WM_PID=""
-
 # Whether the build folder has the frame-tracing shim and each game folder
 # given its game; says what to build when not.
 bench_check_build() { # <build folder> <game folder>...
@@ -29,26 +27,10 @@ bench_check_display() { # <openbox|none|weston>
 bench_display_start() { # <screen> <openbox|none|weston>
   xvfb_start "$1"
   case "$2" in
-    openbox)
-      # Its caches and session files go to the scratch folder, not the user's.
-      XDG_CACHE_HOME=$SHOTS_DIR XDG_CONFIG_HOME=$SHOTS_DIR XDG_DATA_HOME=$SHOTS_DIR \
-        openbox --sm-disable >"$SHOTS_DIR/wm.err" 2>&1 &
-      BENCH_WM_PID=$!
-      # Managing once it has named itself on the root window.
-      for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        kill -0 "$BENCH_WM_PID" 2>/dev/null || { echo "openbox exited: $(cat "$SHOTS_DIR/wm.err")" >&2; exit 1; }
-        sleep 0.05
-      done
-      echo "openbox did not start managing" >&2
-      exit 1
-      ;;
+    openbox) openbox_start ;;
     weston) weston_start ;;
   esac
 }
 
-# The window manager, then the game, weston and the X server.
-bench_display_stop() {
-  [ -n "$BENCH_WM_PID" ] && kill "$BENCH_WM_PID" 2>/dev/null || true
-  xvfb_stop
-}
+# The game, the window manager or weston, and the X server.
+bench_display_stop() { xvfb_stop; }

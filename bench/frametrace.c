@@ -3,7 +3,10 @@
  * LD_PRELOAD=frametrace.so FRAMETRACE_LOG=trace.txt ./orbiduo
  *
  * One line per call, times in nanoseconds on CLOCK_MONOTONIC:
- *   F <enter> <leave> <process cpu>   SDL_Flip (cpu: all threads, at leave)
+ *   F <enter> <leave> <process cpu>   SDL_Flip, or the game's own scaling from its
+ *                                     SDL_GetWindowSurface to its
+ *                                     SDL_UpdateWindowSurfaceRects (cpu: all
+ *                                     threads, at leave)
  *   R <realtime us>                   once, when the first flip returns
  *   D <ms> <enter> <leave>            SDL_Delay from the flipping thread
  *   P <t> / H <t>                     Mix_PlayMusic / Mix_HaltMusic
@@ -56,6 +59,18 @@ static void* next(const char* name)
     return f;
 }
 
+static void log_flip(long long enter, long long leave)
+{
+    if (trace == NULL)
+        return;
+    if (!flipped) {
+        flipped = 1;
+        flipper = pthread_self();
+        fprintf(trace, "R %lld\n", ns_of(CLOCK_REALTIME) / 1000);
+    }
+    fprintf(trace, "F %lld %lld %lld\n", enter, leave, ns_of(CLOCK_PROCESS_CPUTIME_ID));
+}
+
 int SDL_Flip(SDL_Surface* screen)
 {
     static int (*real)(SDL_Surface*);
@@ -63,15 +78,44 @@ int SDL_Flip(SDL_Surface* screen)
         real = (int (*)(SDL_Surface*))next("SDL_Flip");
     const long long enter = ns_of(CLOCK_MONOTONIC);
     const int result = real(screen);
-    const long long leave = ns_of(CLOCK_MONOTONIC);
-    if (trace != NULL) {
-        if (!flipped) {
-            flipped = 1;
-            flipper = pthread_self();
-            fprintf(trace, "R %lld\n", ns_of(CLOCK_REALTIME) / 1000);
-        }
-        fprintf(trace, "F %lld %lld %lld\n", enter, leave, ns_of(CLOCK_PROCESS_CPUTIME_ID));
+    log_flip(enter, ns_of(CLOCK_MONOTONIC));
+    return result;
+}
+
+/* Where the game scales the picture itself it calls SDL 2, which sdl12-compat
+   loaded out of the program's sight; the game looks these two names up among
+   the program's own first, so that they come here. */
+static void* sdl2(const char* name)
+{
+    static void* library;
+    if (library == NULL)
+        library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    void* f = library != NULL ? dlsym(library, name) : NULL;
+    if (f == NULL) {
+        fprintf(stderr, "frametrace: no SDL 2 %s to pass on to\n", name);
+        abort();
     }
+    return f;
+}
+
+static long long scaling_since;
+
+void* SDL_GetWindowSurface(void* window)
+{
+    static void* (*real)(void*);
+    if (real == NULL)
+        real = (void* (*)(void*))sdl2("SDL_GetWindowSurface");
+    scaling_since = ns_of(CLOCK_MONOTONIC);
+    return real(window);
+}
+
+int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count)
+{
+    static int (*real)(void*, const void*, int);
+    if (real == NULL)
+        real = (int (*)(void*, const void*, int))sdl2("SDL_UpdateWindowSurfaceRects");
+    const int result = real(window, rects, count);
+    log_flip(scaling_since, ns_of(CLOCK_MONOTONIC));
     return result;
 }
 

@@ -15,7 +15,8 @@
 # Each turn starts the game once with A and once with B, in swapped order
 # every other turn, so both see the same load; the ratio B/A is taken turn
 # by turn. Also says which OpenGL libraries each environment loaded.
-# Prints one block of figures. Nothing here passes or fails on a time.
+# Prints one block of figures, and its row of the start-up tables in
+# docs/performance.md. Nothing here passes or fails on a time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
@@ -91,7 +92,9 @@ done
 echo "start-up to the first title picture, screen $SCREEN on $WM, $RUNS runs of each in turns (load $(cut -d' ' -f1-3 /proc/loadavg))"
 NAME_B=${STARTUP_B:-(as built)}
 [ -z "${STARTUP_B_BUILD:-}" ] || NAME_B="the game of $GAME_DIR_B ${STARTUP_B:-}"
-paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="$NAME_B" '
+SHOWN_SCREEN=${SCREEN%x*}
+case $WM in weston) DISPLAY_NAME=weston ;; none) DISPLAY_NAME="X11, no window manager" ;; *) DISPLAY_NAME="X11, $WM" ;; esac
+paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="$NAME_B" -v screen="$SHOWN_SCREEN" -v display="$DISPLAY_NAME" '
   function sorted_at(v, n, q,    i, j, t, s) {
     for (i = 1; i <= n; i++) s[i] = v[i]
     for (i = 2; i <= n; i++) for (j = i; j > 1 && s[j - 1] > s[j]; j--) { t = s[j]; s[j] = s[j - 1]; s[j - 1] = t }
@@ -113,4 +116,9 @@ paste -d' ' "$WORK/a" "$WORK/b" | awk -v a="${STARTUP_A:-(as built)}" -v b="$NAM
     for (g in glb) printf "    OpenGL libraries mapped: %s (%d runs)\n", g, glb[g]
     printf "  B / A in turns: median %.2f, middle half %.2f-%.2f, all %.2f-%.2f\n",
       sorted_at(r, n, 0.5), sorted_at(r, n, 0.25), sorted_at(r, n, 0.75), sorted_at(r, n, 0), sorted_at(r, n, 1)
+    # The row of the start-up tables in docs/performance.md.
+    printf "\n| screen | display | runs of each | A: %s | B: %s | B / A in turns |\n|---|---|---|---|---|---|\n", a, b
+    printf "| %s | %s | %d | %.0f ms (%.0f-%.0f) | %.0f ms (%.0f-%.0f) | %.2f (%.2f-%.2f) |\n", screen, display, n,
+      sorted_at(ta, n, 0.5), sorted_at(ta, n, 0), sorted_at(ta, n, 1), sorted_at(tb, n, 0.5), sorted_at(tb, n, 0),
+      sorted_at(tb, n, 1), sorted_at(r, n, 0.5), sorted_at(r, n, 0.25), sorted_at(r, n, 0.75)
   }'

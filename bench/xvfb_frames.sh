@@ -16,7 +16,8 @@
 #   SDL12COMPAT_SCALE_METHOD   passed on to the game when set
 #   FRAMETRACE_KEEP=dir        keep the trace, the game's stderr and a
 #                              screenshot of the title there
-# Prints one block of figures. Nothing here passes or fails on a time.
+# Prints one block of figures, and the run's row of the tables in
+# docs/performance.md. Nothing here passes or fails on a time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
@@ -170,4 +171,13 @@ awk -v t0="$(cat "$WORK/t0")" -v want="$FRAMES" -v xcpu=$((XVFB_CPU1 - XVFB_CPU0
     printf "  game CPU per second of play  %5.0f ms   (all its threads)\n", 1000 * (cpu[last] - cpu[1]) / 1e9 / play_s
     printf "  Xvfb CPU per second of play  %5.0f ms\n", 1000 * xcpu / tck / (xspan / 1e6)
     printf "  title passes before the click %d\n", titles
+    # The row of the table in docs/performance.md.
+    shown = screen
+    sub(/x[0-9]+$/, "", shown)
+    display = wm == "weston" ? "weston" : (wm == "none" ? "X11, no window manager" : "X11, " wm)
+    printf "\n| screen | display | start-up | flip, median (p99) | play frames that counted down | game CPU per second of play | Xvfb CPU per second of play |\n"
+    printf "|---|---|---|---|---|---|---|\n"
+    printf "| %s | %s%s | %.0f ms | %.2f ms (%.2f) | %.1f%% | %.2f s | %.2f s |\n", shown, display, more, startup,
+      pct(dir "flip", 50), pct(dir "flip", 99), 100 * countdowns / used, (cpu[last] - cpu[1]) / 1e9 / play_s,
+      xcpu / tck / (xspan / 1e6)
   }' dir="$WORK/" "$TRACE" 2>/dev/null

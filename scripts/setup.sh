@@ -7,7 +7,7 @@ set -euo pipefail
 # The libraries the game and its generators are built with, and those the
 # tests are built with: a cross build installs them for its target too
 # (scripts/cross-test.sh).
-LIBRARY_PACKAGES=(libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev libstb-dev)
+LIBRARY_PACKAGES=(libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libfreetype-dev libsdl-mixer1.2-dev libstb-dev)
 TEST_LIBRARY_PACKAGES=(libgtest-dev libbenchmark-dev)
 # Building and playing.
 PLAY_PACKAGES=(
@@ -24,6 +24,8 @@ TEST_PACKAGES=(
   desktop-file-utils libglib2.0-bin appstream man-db
   openbox
 )
+# The fuzzing harnesses (scripts/fuzz.sh): Debian's clang and its libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 # Building the Debian package; its build dependencies come from debian/control.
 PACKAGE_PACKAGES=(dpkg-dev debhelper)
 # Building for another architecture (a Debian name, e.g. arm64) on this one

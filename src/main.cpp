@@ -11,6 +11,7 @@
 #include "SDL_ttf.h"
 
 #include "files/music.h"
+#include "platform/presenter.h"
 #include "platform/report.h"
 #include "platform/sdl_settings.h"
 #include "rules/play.h"
@@ -61,7 +62,7 @@ void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
             }
         }
         draw_title_screen(look);
-        SDL_Flip(screen);
+        show_picture();
     }
 }
 
@@ -75,7 +76,7 @@ void play_loop(play_state& play, SDL_Event& event, bool& quit, const fonts_and_c
         if (play_step(play, quit))
             SDL_Delay(WIN_PAUSE_MS);  // the won level's last picture stays up meanwhile
         draw_play_screen(play, look);
-        SDL_Flip(screen);
+        show_picture();
         const int rest = frame_rest(fps.get_ticks());
         if (rest > 0)
             SDL_Delay(static_cast<Uint32>(rest));
@@ -92,7 +93,7 @@ void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
             if (is_left_click(event))
                 quit = true;
         draw_end_screen(look);
-        SDL_Flip(screen);
+        show_picture();
     }
 }
 
@@ -119,7 +120,7 @@ extern "C" int SDL_main(int argc, char** args)
     // start says just why.
     const std::string sound_fault = audio ? "" : Mix_GetError();
     TTF_Init();
-    present_without_opengl_on_x11();
+    choose_how_to_present();
     screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
     if (screen == nullptr || shows_nothing()) {
         if (screen == nullptr)
@@ -135,6 +136,7 @@ extern "C" int SDL_main(int argc, char** args)
     // cannot start), SDL_SetVideoMode starts the video itself and sets every
     // event state back to its default.
     queue_only_what_the_game_reads();
+    start_presenting();
     if (!audio)
         warn("no sound device, playing silent", sound_fault.c_str());
     Mix_Music* music = audio ? load_music("music.wav") : nullptr;

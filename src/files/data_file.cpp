@@ -150,10 +150,12 @@ int open_regular(const char* filename)
 // a BMP picture a few bytes at a time), so their reads go through a buffer.
 struct open_file {
     int fd;
-    Sint64 size;
+    Sint64 size;           // when it was opened: no read goes past it
     Sint64 pos = 0;        // where the library reads next
     Sint64 buffer_at = 0;  // the offset of buffer[0] in the file
     std::size_t buffered = 0;
+    read_watch* watch = nullptr;
+    bool cut = false;  // by the watch: the library reads nothing more
     unsigned char buffer[64 * 1024];
 };
 
@@ -185,6 +187,17 @@ long long read_fully(int fd, Sint64 at, unsigned char* into, std::size_t size)
     return static_cast<long long>(got);
 }
 
+// As read_fully, but no further than the size the file had when it was
+// opened: what a walk judged is all a library gets of a file that grew, and
+// a file that shrank just ends sooner.
+long long read_within(const open_file* f, Sint64 at, unsigned char* into, std::size_t size)
+{
+    if (at >= f->size)
+        return 0;
+    return read_fully(f->fd, at, into,
+                      static_cast<std::size_t>(std::min<Sint64>(static_cast<Sint64>(size), f->size - at)));
+}
+
 int SDLCALL file_seek(SDL_RWops* ops, int offset, int whence)
 {
     open_file* f = open_file_of(ops);
@@ -197,16 +210,11 @@ int SDLCALL whole_seek(SDL_RWops* ops, int offset, int whence)
     return seek_within(w->pos, static_cast<Sint64>(w->bytes.size()), offset, whence);
 }
 
-// As SDL's own readers do, a piece cut short by the end of the file is read
-// as far as it goes, and only whole pieces are counted.
-int SDLCALL file_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
+// Up to want bytes from where the library reads next, into into; false on a
+// read error, with what came before it in got.
+bool fill(open_file* f, unsigned char* into, std::size_t want, std::size_t& got)
 {
-    open_file* f = open_file_of(ops);
-    if (size <= 0 || maxnum <= 0)
-        return 0;
-    unsigned char* into = static_cast<unsigned char*>(ptr);
-    const std::size_t want = static_cast<std::size_t>(size) * static_cast<std::size_t>(maxnum);
-    std::size_t got = 0;
+    got = 0;
     while (got < want) {
         if (f->pos >= f->buffer_at && f->pos < f->buffer_at + static_cast<Sint64>(f->buffered)) {
             const std::size_t from = static_cast<std::size_t>(f->pos - f->buffer_at);
@@ -218,24 +226,49 @@ int SDLCALL file_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
         }
         if (want - got >= sizeof f->buffer) {
             // Too large to be worth the copy.
-            const long long n = read_fully(f->fd, f->pos, into + got, want - got);
-            if (n < 0) {
-                SDL_SetError("%s", std::strerror(errno));
-                return got == 0 ? -1 : static_cast<int>(got / static_cast<std::size_t>(size));
-            }
+            const long long n = read_within(f, f->pos, into + got, want - got);
+            if (n < 0)
+                return false;
             got += static_cast<std::size_t>(n);
             f->pos += n;
-            break;
+            return true;
         }
-        const long long n = read_fully(f->fd, f->pos, f->buffer, sizeof f->buffer);
+        const long long n = read_within(f, f->pos, f->buffer, sizeof f->buffer);
         f->buffer_at = f->pos;
         f->buffered = n > 0 ? static_cast<std::size_t>(n) : 0;
-        if (n < 0) {
-            SDL_SetError("%s", std::strerror(errno));
-            return got == 0 ? -1 : static_cast<int>(got / static_cast<std::size_t>(size));
-        }
+        if (n < 0)
+            return false;
         if (n == 0)
             break;
+    }
+    return true;
+}
+
+// As SDL's own readers do, a piece cut short by the end of the file is read
+// as far as it goes, and only whole pieces are counted.
+int SDLCALL file_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
+{
+    open_file* f = open_file_of(ops);
+    if (size <= 0 || maxnum <= 0 || f->cut)
+        return 0;
+    unsigned char* into = static_cast<unsigned char*>(ptr);
+    const std::size_t want = static_cast<std::size_t>(size) * static_cast<std::size_t>(maxnum);
+    const Sint64 from = f->pos;
+    std::size_t got = 0;
+    const bool read = fill(f, into, want, got);
+    const int why = errno;
+    if (f->watch != nullptr && got > 0) {
+        const std::size_t allowed = f->watch->allow(from, into, got);
+        if (allowed < got) {
+            got = allowed;
+            f->pos = from + static_cast<Sint64>(allowed);
+            f->cut = true;
+        }
+    }
+    if (!read && !f->cut) {
+        SDL_SetError("%s", std::strerror(why));
+        if (got == 0)
+            return -1;
     }
     return static_cast<int>(got / static_cast<std::size_t>(size));
 }
@@ -354,6 +387,12 @@ int seek_within(Sint64& pos, Sint64 size, int offset, int whence)
     return static_cast<int>(to);
 }
 
+void watch_reads(SDL_RWops* file, read_watch* watch)
+{
+    if (open_file* f = open_file_of(file))
+        f->watch = watch;
+}
+
 Sint64 size_of(SDL_RWops* file)
 {
     if (const open_file* f = open_file_of(file))
@@ -368,7 +407,7 @@ std::size_t read_at(SDL_RWops* file, Sint64 at, unsigned char* into, std::size_t
     if (at < 0)
         return 0;
     if (const open_file* f = open_file_of(file)) {
-        const long long got = read_fully(f->fd, at, into, size);
+        const long long got = read_within(f, at, into, size);
         return got > 0 ? static_cast<std::size_t>(got) : 0;
     }
     if (const whole_file* w = whole_file_of(file)) {

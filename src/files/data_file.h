@@ -13,7 +13,8 @@ enum class data_kind { bmp_picture, jpeg_picture, font, wav_music };
 // first byte as an SDL_RWops that closes the file when it is closed. Anything
 // that is not a regular file, or whose first bytes are not of the kind, is
 // refused: null, after one warning that names the file and says what it is.
-// The file is read with 64-bit offsets; a library, whose SDL_RWops offsets are
+// It is read no further than the size it had when it was opened, whatever it
+// grows to later. The file is read with 64-bit offsets; a library, whose SDL_RWops offsets are
 // an int, can go no further than 2 GB into it.
 // C linkage lets the test harness log which loader gets which file.
 extern "C" SDL_RWops* open_data_file(const char* filename, data_kind kind);
@@ -23,6 +24,19 @@ extern "C" SDL_RWops* open_data_file(const char* filename, data_kind kind);
 // are freed when the SDL_RWops is closed. A file of more than most_bytes is
 // refused, after one warning.
 extern "C" SDL_RWops* read_data_file(const char* filename, data_kind kind, Sint64 most_bytes);
+
+// Watches what a library reads of a file handed over by open_data_file.
+class read_watch {
+public:
+    virtual ~read_watch() = default;
+    // The size bytes at offset at that a library is about to get: how many
+    // of them it may have. Fewer than size ends the file there, for that read
+    // and every later one.
+    virtual std::size_t allow(Sint64 at, const unsigned char* bytes, std::size_t size) = 0;
+};
+// Has watch see every read a library makes of file (a file handed over by
+// open_data_file) until the file is closed; null stops the watching.
+void watch_reads(SDL_RWops* file, read_watch* watch);
 
 // The size in bytes of a file handed over by open_data_file or read_data_file
 // (-1 for any other SDL_RWops).

@@ -42,9 +42,13 @@ constexpr unsigned char SUBFORMAT_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00
 std::string read_format(SDL_RWops* file, Sint64 at, Uint32 length, pcm_layout& layout)
 {
     unsigned char f[40] = {};
-    if (length < 16 || read_at(file, at, f, length < 40 ? length : 40) < 16)
+    if (length < 16)
         return "its \"fmt \" chunk is " + std::to_string(length) +
                " bytes, too short to say how its samples are stored";
+    const std::size_t got = read_at(file, at, f, length < 40 ? length : 40);
+    if (got < 16)
+        return "its \"fmt \" chunk claims " + std::to_string(length) + " bytes, and the file ends " +
+               std::to_string(got) + " bytes into it";
     unsigned tag = le16(f);
     if (tag == 0xFFFE) {  // WAVE_FORMAT_EXTENSIBLE, as sox writes wide or many-channel samples
         if (length < 40 || std::memcmp(f + 26, SUBFORMAT_TAIL, sizeof SUBFORMAT_TAIL) != 0)

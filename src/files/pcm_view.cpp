@@ -18,6 +18,9 @@ struct pcm_view {
     Sint64 size;      // of the whole view
     Sint64 pos = 0;
     unsigned char header[HEADER_BYTES];
+    // Samples as stored, a block at a time; here rather than on the stack of
+    // the mixer's thread, which may be small.
+    unsigned char block[16 * 1024];
 };
 
 pcm_view* view_of(SDL_RWops* ops) { return static_cast<pcm_view*>(ops->hidden.unknown.data1); }
@@ -53,13 +56,13 @@ std::size_t read_samples(pcm_view& v, Sint64 at, unsigned char* into, std::size_
     if (stored == shown)
         return read_at(v.file, v.layout.data_at + at, into, size);
     // Each stored sample gives its top bytes.
-    unsigned char block[16 * 1024];
+    unsigned char* const block = v.block;
     std::size_t got = 0;
     while (got < size) {
         const Sint64 first = (at + static_cast<Sint64>(got)) / shown;
         const std::size_t skip = static_cast<std::size_t>((at + static_cast<Sint64>(got)) % shown);
         const std::size_t samples =
-            std::min((skip + size - got + shown - 1) / shown, sizeof block / static_cast<std::size_t>(stored));
+            std::min((skip + size - got + shown - 1) / shown, sizeof v.block / static_cast<std::size_t>(stored));
         const std::size_t read =
             read_at(v.file, v.layout.data_at + first * stored, block, samples * static_cast<std::size_t>(stored)) /
             static_cast<std::size_t>(stored);
@@ -94,8 +97,16 @@ int SDLCALL view_read(SDL_RWops* ops, void* ptr, int size, int maxnum)
         got = std::min(want, static_cast<std::size_t>(HEADER_BYTES - v->pos));
         std::memcpy(into, v->header + v->pos, got);
     }
-    if (got < want)
-        got += read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, want - got);
+    if (got < want) {
+        const std::size_t samples = want - got;
+        const std::size_t read =
+            read_samples(*v, v->pos + static_cast<Sint64>(got) - HEADER_BYTES, into + got, samples);
+        // A file cut short since it was opened plays silence where its
+        // samples went: the mixer reads what the view's size promised, in
+        // pieces it does not check.
+        std::memset(into + got + read, v->shown_bytes == 1 ? 0x80 : 0, samples - read);
+        got = want;
+    }
     v->pos += static_cast<Sint64>(got);
     return static_cast<int>(got / static_cast<std::size_t>(size));
 }

@@ -15,7 +15,8 @@ struct pcm_layout {
 // An SDL_RWops that reads as a WAV file holding just a "fmt " chunk of plain
 // PCM and a "data" chunk of the samples in file, samples wider than 16 bits
 // cut to their top 16; the mixer can take no other kind. It stops short of
-// 2 GB, the most the mixer can address. Closing it closes file; when SDL
+// 2 GB, the most the mixer can address. Where the file was cut short after
+// it was walked, the view reads silence. Closing it closes file; when SDL
 // cannot make it, it is null and file is left open.
 // C linkage lets the test harness log which loader gets which file.
 extern "C" SDL_RWops* open_pcm_view(SDL_RWops* file, const pcm_layout* layout);

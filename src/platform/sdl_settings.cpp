@@ -1,14 +1,15 @@
-// What the game asks of SDL beyond its calls: how it scales and presents the picture, whether it looks for a session bus, and which events it queues.
+// What the game asks of SDL beyond its calls: nearest scaling, no decorations on Wayland, whether it looks for a session bus, and which events it queues.
 #include "platform/sdl_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "SDL.h"
+
+#include "platform/presenter.h"
 
 namespace {
 
@@ -54,9 +55,13 @@ bool no_session_bus_to_find()
 // won level, a busy or stopped machine) would push out a key release, and the
 // balls would drift on. So only what the screens read is queued: key presses
 // and releases, left presses and the quit request. Wheel notches arrive as
-// presses of other buttons, and go too.
+// presses of other buttons, and go too. An expose goes to the presenter.
 int SDLCALL keep_left_presses(const SDL_Event* event)
 {
+    if (event->type == SDL_VIDEOEXPOSE) {
+        picture_lost();
+        return 0;
+    }
     return event->type != SDL_MOUSEBUTTONDOWN || event->button.button == SDL_BUTTON_LEFT;
 }
 
@@ -77,34 +82,13 @@ void ask_sdl_before_it_starts()
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-// On X11, SDL2 presents the picture through an OpenGL renderer onto a window
-// surface that is itself an OpenGL texture. Without a GPU that is Mesa's
-// software OpenGL, whose libraries (LLVM among them) take most of start-up to
-// load and whose flip is slower than SDL's own software renderer drawing
-// straight into the window. The two settings go together: either alone still
-// loads OpenGL. A value the user set stands. Asked once SDL knows its video
-// driver: on Wayland SDL2 needs EGL for its window whatever it is told, so
-// it is left its defaults there.
-void present_without_opengl_on_x11()
-{
-    // Where SDL_Init failed for want of sound, video is not up yet: it is
-    // brought up alone, as SDL_SetVideoMode would do. sdl12-compat counts it
-    // as started by the SDL_Init that failed, and starts it only once stopped.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
-    char name[32] = "";
-    if (SDL_VideoDriverName(name, sizeof name) == nullptr || std::strcmp(name, "x11") != 0)
-        return;
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-}
-
 void queue_only_what_the_game_reads()
 {
+    // An expose is kept only to tell the presenter that the window was drawn
+    // over; the filter takes it out again.
     for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type)
-        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN && type != SDL_QUIT)
+        if (type != SDL_KEYDOWN && type != SDL_KEYUP && type != SDL_MOUSEBUTTONDOWN && type != SDL_QUIT &&
+            type != SDL_VIDEOEXPOSE)
             SDL_EventState(static_cast<Uint8>(type), SDL_IGNORE);
     SDL_SetEventFilter(keep_left_presses);
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 
 #include "SDL.h"
 
+#include "files/composite_glyphs.h"
 #include "files/picture_file.h"
 #include "made_fonts.h"
 #include "made_jpeg.h"
@@ -343,17 +345,21 @@ bytes jpeg_at_the_work_limit(bool one_more)
     return make_jpeg(l);
 }
 
-// A grey 2048x2048 picture in 100 scans that each go over all its
-// coefficients again, as the decoder lets a scan repeat.
-bytes jpeg_100_full_scans()
+// A grey square picture whose scans go over all its coefficients: its mean
+// values, the rest, and again and again that many more times, as the
+// decoder lets a scan repeat.
+jpeg_layout full_scans(int side, int again)
 {
-    jpeg_layout l = grey_picture(2048, 2048);
+    jpeg_layout l = grey_picture(side, side);
     l.scans.push_back({{0}, 0, 0, 0, 0});
     l.scans.push_back({{0}, 1, 63, 0, 1});
-    for (int i = 0; i < 98; ++i)
+    for (int i = 0; i < again; ++i)
         l.scans.push_back({{0}, 1, 63, 1, 0});
-    return make_jpeg(l);
+    return l;
 }
+
+// A grey 2048x2048 picture in 100 such scans.
+bytes jpeg_100_full_scans() { return make_jpeg(full_scans(2048, 98)); }
 
 // A 1x1 JPEG picture whose one scan runs on for 2.1 GB, a hole in the file.
 void jpeg_scan_past_2_gb(const fs::path& file)
@@ -364,12 +370,94 @@ void jpeg_scan_past_2_gb(const fs::path& file)
     write_sparse(file, b, 2100LL << 20, {0});
 }
 
+// A 16x16 picture of 8 bits a pixel, run-length coded (RLE8 or RLE4) as
+// codes, after a grey palette.
+bytes bmp_rle(bool rle8, const bytes& codes)
+{
+    bytes b;
+    append(b, "BM");
+    append_le(b, static_cast<Uint32>(54 + 1024 + codes.size()), 4);
+    append_le(b, 0, 4);
+    append_le(b, 54 + 1024, 4);
+    append_le(b, 40, 4);
+    append_le(b, 16, 4);
+    append_le(b, 16, 4);
+    append_le(b, 1, 2);
+    append_le(b, rle8 ? 8 : 4, 2);
+    append_le(b, rle8 ? 1 : 2, 4);  // BI_RLE8, BI_RLE4
+    append_le(b, static_cast<Uint32>(codes.size()), 4);
+    b.insert(b.end(), 16, 0);  // resolution, colours used and important
+    // Greys, index 8 mid grey as index 128 is, for the 4-bit codes.
+    for (int i = 0; i < 256; ++i)
+        append_le(b, static_cast<Uint32>((i == 8 ? 128 : i) * 0x010101), 4);
+    b.insert(b.end(), codes.begin(), codes.end());
+    return b;
+}
+
+// The codes of 16 rows, each a run of 16 pixels of grey (an index, or two
+// of 4 bits), then run_more pixels in runs past the row's end; and the end
+// code.
+bytes rle_rows(int run_more, unsigned char grey = 0x80)
+{
+    bytes codes;
+    for (int row = 0; row < 16; ++row) {
+        codes.insert(codes.end(), {16, grey});
+        for (int left = run_more; left > 0; left -= 255)
+            codes.insert(codes.end(), {static_cast<unsigned char>(std::min(left, 255)), grey});
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    return codes;
+}
+
+// A JPEG picture of the given size whose frame header is followed by count
+// scan headers that claim no room for their components, so that the count
+// of each is the 0xFF of the next.
+bytes jpeg_of_scan_headers(int side, int count)
+{
+    bytes b = make_jpeg({8, 8, {0x11}, false, one_sequential_scan(1)});
+    for (std::size_t at = 2; at + 9 <= b.size(); ++at)
+        if (b[at] == 0xFF && b[at + 1] == 0xC0) {
+            for (std::size_t i : {at + 5, at + 7}) {
+                b[i] = static_cast<unsigned char>(side >> 8);
+                b[i + 1] = static_cast<unsigned char>(side);
+            }
+            break;
+        }
+    std::size_t sos = 2;
+    while (sos + 1 < b.size() && !(b[sos] == 0xFF && b[sos + 1] == 0xDA))
+        ++sos;
+    b.resize(sos);
+    b.reserve(b.size() + 4 * static_cast<std::size_t>(count) + 2);
+    for (int i = 0; i < count; ++i)
+        b.insert(b.end(), {0xFF, 0xDA, 0x00, 0x02});
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
+// A picture in scans that go over all of it again and again, with a stuffed
+// zero and a bogus length between its frame header and the rest: skipped
+// bytes to a walk that took them for a segment, read on by libjpeg.
+bytes jpeg_scans_after_a_stuffed_zero()
+{
+    bytes b = make_jpeg(full_scans(1024, 300));
+    std::size_t frame = 2;
+    while (frame + 3 < b.size() && !(b[frame] == 0xFF && b[frame + 1] == 0xC2))
+        ++frame;
+    const std::size_t after = frame + 2 + (static_cast<std::size_t>(b[frame + 2]) << 8 | b[frame + 3]);
+    b.insert(b.begin() + static_cast<long>(after), {0xFF, 0x00, 0xFF, 0xFF});
+    if (b.size() - after > 0xFFFF)
+        ADD_FAILURE() << "the scans do not fit in the bytes a segment can skip";
+    return b;
+}
+
 }  // namespace
 
 bytes first_samples(const bytes& wav)
 {
     const bytes data = data_chunk_of(wav);
-    return bytes(data.begin() + 8, data.begin() + 8 + 2 * 22050 * 4);
+    return bytes(data.begin() + 8,
+                 data.begin() + static_cast<long>(std::min<std::size_t>(data.size(), 8 + 2 * 22050 * 4)));
 }
 
 bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible)
@@ -393,6 +481,25 @@ const char* name_of(spoil s)
     case spoil::bmp_pixels_past_end: return "header_with_pixels_past_the_end";
     case spoil::bmp_photo_with_the_ball: return "BMP_of_6000x4000_with_the_ball";
     case spoil::bmp_past_the_byte_limit: return "BMP_file_a_byte_too_long";
+    case spoil::bmp_rle8: return "RLE8_BMP";
+    case spoil::bmp_rle4: return "RLE4_BMP";
+    case spoil::bmp_rle_runs_to_the_bound: return "RLE_runs_drawing_to_the_bound";
+    case spoil::bmp_rle_runs_past_the_bound: return "RLE_runs_drawing_past_the_bound";
+    case spoil::jpeg_scan_headers_reading_on: return "JPEG_of_100000_empty_scan_headers";
+    case spoil::jpeg_huge_frame_of_scan_headers: return "JPEG_of_65535x65535_and_scan_headers";
+    case spoil::jpeg_scans_after_a_stuffed_zero: return "JPEG_scans_after_a_stuffed_zero";
+    case spoil::jpeg_without_its_end: return "JPEG_without_its_end";
+    case spoil::font_woff2_past_freetype: return "WOFF2_unpacking_to_31_MB";
+    case spoil::font_composite_chain: return "composite_glyphs_17000_deep";
+    case spoil::font_composites_to_the_depth_bound: return "composite_glyphs_as_deep_as_the_bound";
+    case spoil::font_composites_past_the_depth_bound: return "composite_glyphs_a_level_deeper";
+    case spoil::font_composite_of_the_most_glyphs: return "composite_glyphs_of_the_most_glyphs";
+    case spoil::font_composite_of_a_glyph_more: return "composite_glyphs_of_a_glyph_more";
+    case spoil::font_cff: return "OpenType_CFF";
+    case spoil::font_cff_subroutine_bomb: return "CFF_subroutines_calling_16_times_10_deep";
+    case spoil::font_type1_subroutine_bomb: return "Type_1_subroutines_calling_16_times_10_deep";
+    case spoil::font_type1_segment_past_the_end: return "Type_1_segment_claiming_past_the_end";
+    case spoil::wav_fmt_past_the_end: return "fmt_chunk_claiming_1677721616_bytes";
     case spoil::wav_float: return "float_samples";
     case spoil::wav_junk_first: return "JUNK_chunk_before_fmt";
     case spoil::wav_list_first: return "LIST_chunk_before_fmt";
@@ -429,6 +536,7 @@ const char* name_of(spoil s)
     case spoil::jpeg_wider_than_sdl: return "JPEG_of_16384x8";
     case spoil::font_em_of_16: return "em_of_16_units";
     case spoil::font_huge_kerning: return "kerning_of_32767_units";
+    case spoil::font_kerning_back: return "kerning_of_minus_1000_units";
     case spoil::font_woff: return "WOFF";
     case spoil::font_woff2: return "WOFF2";
     case spoil::font_type1: return "Type_1";
@@ -496,6 +604,46 @@ void apply(spoil s, const fs::path& file)
     case spoil::bmp_past_the_byte_limit: write_sparse(file, b, BMP_BYTE_LIMIT, {0}); return;
     case spoil::font_em_of_16: b = with_em_of_16(b); break;
     case spoil::font_huge_kerning: b = with_huge_kerning(b); break;
+    case spoil::font_kerning_back: b = with_huge_kerning(b, -1000); break;
+    case spoil::bmp_rle8: b = bmp_rle(true, rle_rows(0)); break;
+    case spoil::bmp_rle4: b = bmp_rle(false, rle_rows(0, 0x88)); break;
+    // 16 rows and a run of 255 besides for each is all the codes may draw.
+    case spoil::bmp_rle_runs_to_the_bound: b = bmp_rle(true, rle_rows(255)); break;
+    case spoil::bmp_rle_runs_past_the_bound: b = bmp_rle(true, rle_rows(256)); break;
+    case spoil::jpeg_scan_headers_reading_on: b = jpeg_of_scan_headers(64, 100000); break;
+    case spoil::jpeg_huge_frame_of_scan_headers: b = jpeg_of_scan_headers(65535, 1000); break;
+    case spoil::jpeg_scans_after_a_stuffed_zero: b = jpeg_scans_after_a_stuffed_zero(); break;
+    case spoil::jpeg_without_its_end: b.resize(b.size() - 2); break;
+    case spoil::font_woff2_past_freetype:
+        b = woff2_of(b);
+        for (int i = 0; i < 4; ++i)  // what its header says it unpacks to: 31 MB
+            b[16 + i] = static_cast<unsigned char>((31u << 20) >> (24 - 8 * i));
+        break;
+    case spoil::font_composite_chain: b = with_composite_chain(b, 17000); break;
+    // Every glyph a composite of the chain's first link, one level, and the
+    // links below it.
+    case spoil::font_composites_to_the_depth_bound: b = with_composite_chain(b, COMPOSITE_DEPTH_LIMIT - 1); break;
+    case spoil::font_composites_past_the_depth_bound: b = with_composite_chain(b, COMPOSITE_DEPTH_LIMIT); break;
+    // Itself and its components.
+    case spoil::font_composite_of_the_most_glyphs: b = with_composite_fan(b, COMPOSITE_LOADS_LIMIT - 1); break;
+    case spoil::font_composite_of_a_glyph_more: b = with_composite_fan(b, COMPOSITE_LOADS_LIMIT); break;
+    case spoil::font_cff: b = cff_font(false); break;
+    case spoil::font_cff_subroutine_bomb: b = cff_font(true); break;
+    case spoil::font_type1_subroutine_bomb: b = type1_pfb(true); break;
+    case spoil::font_type1_segment_past_the_end:
+        b = type1_pfb();
+        put_le32(b, 2, 0xE53701B9u);  // FreeType makes room for it before reading it
+        break;
+    case spoil::wav_fmt_past_the_end: {
+        bytes w;
+        append(w, "RIFF");
+        append_le(w, 19, 4);
+        append(w, "WAVEfmt ");
+        append_le(w, 1677721616u, 4);
+        w.insert(w.end(), {1, 0, 2});
+        b = w;
+        break;
+    }
     case spoil::font_woff: b = woff_of(b); break;
     case spoil::font_woff2: b = woff2_of(b); break;
     case spoil::font_type1: b = type1_pfb(); break;

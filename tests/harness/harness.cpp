@@ -85,6 +85,7 @@ struct state {
     options opts;
     std::map<int, std::deque<SDL_Event>> script;
     std::function<void(int, SDL_Surface*)> observer;
+    std::function<void(const std::string&)> decoding;
     int flips = 0;
     Uint32 clock = 0;
     std::vector<Uint32> delays;
@@ -134,6 +135,11 @@ SDL_Event quit_request()
 }
 
 void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
+
+void before_decoding(std::function<void(const std::string&)> observer)
+{
+    current().decoding = std::move(observer);
+}
 
 int flips() { return current().flips; }
 Uint32 now_ms() { return current().clock; }
@@ -333,12 +339,16 @@ SDL_RWops* __wrap_open_pcm_view(SDL_RWops* file, const pcm_layout* layout)
 SDL_Surface* __wrap_IMG_LoadBMP_RW(SDL_RWops* file)
 {
     log_call("IMG_LoadBMP_RW " + name_of(file));
+    if (current().decoding)
+        current().decoding(name_of(file));
     return __real_IMG_LoadBMP_RW(file);
 }
 
 SDL_Surface* __wrap_IMG_LoadJPG_RW(SDL_RWops* file)
 {
     log_call("IMG_LoadJPG_RW " + name_of(file));
+    if (current().decoding)
+        current().decoding(name_of(file));
     return __real_IMG_LoadJPG_RW(file);
 }
 

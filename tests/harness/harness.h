@@ -35,6 +35,10 @@ SDL_Event quit_request();
 // screen surface, whose pixels then hold the picture just presented.
 void on_flip(std::function<void(int flip, SDL_Surface* screen)> observer);
 
+// Called as the game hands a picture file to its decoder, after the game's
+// own checks of it, with the file's name: a test may change the file there.
+void before_decoding(std::function<void(const std::string& file)> observer);
+
 int flips();
 Uint32 now_ms();
 // Sets the virtual clock, for instance just short of its 32-bit wrap.

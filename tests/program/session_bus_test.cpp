@@ -16,7 +16,9 @@
 
 #include "harness.h"
 
-// Every fork of the process, libdbus's among them, goes through here.
+// Every fork of the process, libdbus's among them, goes through here. Those
+// a library makes are counted: the game's own (the child that checks a
+// font's glyphs) look for no bus.
 namespace {
 int forks = 0;
 }
@@ -24,8 +26,12 @@ int forks = 0;
 extern "C" pid_t fork(void)
 {
     static pid_t (*real)(void) = reinterpret_cast<pid_t (*)(void)>(dlsym(RTLD_NEXT, "fork"));
+    Dl_info caller = {}, self = {};
+    const bool by_a_library = dladdr(__builtin_return_address(0), &caller) != 0 &&
+                              dladdr(reinterpret_cast<void*>(&forks), &self) != 0 &&
+                              caller.dli_fbase != self.dli_fbase;
     const pid_t pid = real();
-    if (pid > 0)
+    if (pid > 0 && by_a_library)
         ++forks;
     return pid;
 }

@@ -233,9 +233,10 @@ TEST_F(Screens, TheQueueKeepsOnlyWhatTheScreensReadWithSoundOrWithout)
         harness::on_flip([&](int flip, SDL_Surface*) {
             if (flip != 0)
                 return;
+            // An expose reaches the filter only, which hands it to the presenter.
             for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
-                const bool read =
-                    type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_MOUSEBUTTONDOWN || type == SDL_QUIT;
+                const bool read = type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_MOUSEBUTTONDOWN ||
+                                  type == SDL_QUIT || type == SDL_VIDEOEXPOSE;
                 if (SDL_EventState(static_cast<Uint8>(type), SDL_QUERY) != (read ? SDL_ENABLE : SDL_IGNORE))
                     wrong.push_back("event type " + std::to_string(type) + (read ? " ignored" : " queued"));
             }
@@ -253,6 +254,9 @@ TEST_F(Screens, TheQueueKeepsOnlyWhatTheScreensReadWithSoundOrWithout)
         }
         const SDL_Event release = harness::key_up(SDLK_LEFT);
         EXPECT_EQ(filter(&release), 1);
+        SDL_Event expose{};
+        expose.type = SDL_VIDEOEXPOSE;
+        EXPECT_EQ(filter(&expose), 0) << "an expose was queued";
     }
     if (chosen != nullptr)
         setenv("SDL_AUDIODRIVER", before.c_str(), 1);

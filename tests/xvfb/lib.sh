@@ -7,6 +7,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../wait.sh"
 
 XVFB_PID=""
+OPENBOX_PID=""
 WESTON_PID=""
 WESTON_RUNTIME_DIR=""
 GAME_PID=""
@@ -25,6 +26,7 @@ SHOTS_TEMPORARY=""
 
 xvfb_stop() {
   [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null || true
   # Weston first, so that it does not see its X server go away under it.
   [ -n "$WESTON_PID" ] && { kill "$WESTON_PID" && wait "$WESTON_PID"; } 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
@@ -77,6 +79,23 @@ xvfb_start() {
   wait_until "Xvfb to take connections" display_written
   export DISPLAY=":$(head -n 1 "$file")"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+}
+
+# Starts openbox in the X server, a window manager that honours the game's
+# full-screen request: on a screen larger than the picture, without one, the
+# game's window keeps the picture's size and shows only part of it. Its
+# caches and session files go to the screenshots' folder, not the user's.
+openbox_start() {
+  shots_dir >/dev/null
+  XDG_CACHE_HOME=$SHOTS_DIR XDG_CONFIG_HOME=$SHOTS_DIR XDG_DATA_HOME=$SHOTS_DIR \
+    openbox --sm-disable >"$SHOTS_DIR/wm.err" 2>&1 &
+  OPENBOX_PID=$!
+  # Managing once it has named itself on the root window.
+  openbox_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+      { still_running "$OPENBOX_PID" openbox "$SHOTS_DIR/wm.err"; return 1; }
+  }
+  wait_until "openbox to manage the screen" openbox_up
 }
 
 # Starts weston with its X11 back end as one window filling the X server's
@@ -247,9 +266,24 @@ weston_click_into_level0() {
   # The picture is weston's window showing the game's Wayland surface: the
   # game has no X window of its own.
   ! xdotool search --name ORBIDUO >/dev/null 2>&1 || fail "the game opened an X window instead of a Wayland one"
-  xdotool mousemove 300 200 mousemove 320 240 click 1
+  "$ON_TITLE"
+  screen_middle
+  xdotool mousemove $((MIDDLE_X - 20)) $((MIDDLE_Y - 40)) mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
   weston_wait_for_colour level0 40x20+600+460 200,30,240 800
 }
+
+# The middle of the X screen, where a click reaches the game's window
+# however it is scaled: MIDDLE_X and MIDDLE_Y (320 and 240 on a 640x480 one).
+MIDDLE_X="" MIDDLE_Y=""
+screen_middle() {
+  local size
+  size=$(xdpyinfo | awk '/dimensions:/ && !n++ { print $2 }')
+  MIDDLE_X=$((${size%x*} / 2)) MIDDLE_Y=$((${size#*x} / 2))
+}
+
+# What start_in_level0 does once the title shows, before the click (a
+# function's name; nothing by default).
+ON_TITLE=:
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
 # set) and the game (game_start's arguments), and clicks through the title
@@ -286,6 +320,8 @@ start_in_level0() {
   game_start "$@"
   game_window >/dev/null
   wait_for_colour title 640x40+0+440 50,250,255 200
-  xdotool mousemove 320 240 click 1
+  "$ON_TITLE"
+  screen_middle
+  xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
   wait_for_colour level0 40x20+600+460 200,30,240 800
 }

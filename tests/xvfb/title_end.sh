@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # The built game in a real X server: its caption, the title screen, a click into play and out through the end screen.
-# Usage: title_end.sh <game folder>
+# Usage: title_end.sh [--stack KB] <game folder>
+#   --stack KB: the game started with its stack limited to KB (ulimit -s), as
+#   some systems start programs; nothing it reads may need more.
 source "$(dirname "$0")/lib.sh"
+stack=()
+if [ "${1:-}" = --stack ]; then
+  stack=(bash -c 'ulimit -s "$0" && exec "$@"' "$2")
+  shift 2
+fi
 GAME_DIR=$1
 
 xvfb_start
-game_start "$GAME_DIR"
+game_start "$GAME_DIR" "${stack[@]}" "${EMULATOR[@]}" ./orbiduo
 win=$(game_window)
 caption=$(xdotool getwindowname "$win")
 [ "$caption" = "ORBIDUO  ( Program By : vornet07 ) V 1.0" ] || fail "caption is '$caption'"
