@@ -31,7 +31,7 @@ export function within(seconds, what, promise) {
 // the system picks. Resolves to { url, close }.
 export function serve(folder) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
+    { stdio: ['ignore', 'pipe', 'ignore'] });  // its line for each request goes nowhere
   const started = new Promise((resolve, reject) => {
     let said = '';
     server.stdout.on('data', (chunk) => {
