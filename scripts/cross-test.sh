@@ -6,9 +6,10 @@
 #               i386 (which an amd64 kernel runs without an emulator), armhf, ppc64el
 #   --headless  only the tests that need no display server and no install tools
 #   --quick     the headless tests less the solver's searches, the whole-game
-#               replays and the long game: those check the game's rules, integer
-#               arithmetic on rectangles that no byte order or processor changes,
-#               and take most of the time under an emulator; and less the data
+#               replays, the long game and the memory soak: those check the game's
+#               rules, integer arithmetic on rectangles that no byte order or
+#               processor changes, or its memory over long runs, and take most of
+#               the time under an emulator; and less the data
 #               generator run again for ARCH (7 minutes under qemu-s390x), whose
 #               files the build machine makes for every machine's package
 #               (CI's check of the other byte order)
@@ -95,7 +96,7 @@ took "build for $ARCH ($triplet)"
 
 tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
 if [ -n "$QUICK" ]; then
-  tests+=(-E '^(xvfb_.*|install|long_run|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*|generator\..*)$')
+  tests+=(-E '^(xvfb_.*|install|long_run|.*/MemorySoak\..*|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*|generator\..*)$')
 elif [ -n "$HEADLESS" ]; then
   # The player's-view tests need an X server, the install test the desktop's tools.
   tests+=(-E '^(xvfb_.*|install)$')

@@ -11,6 +11,7 @@
 #include "SDL_ttf.h"
 
 #include "files/music.h"
+#include "platform/ending_signals.h"
 #include "platform/presenter.h"
 #include "platform/report.h"
 #include "platform/sdl_settings.h"
@@ -43,13 +44,18 @@ bool is_left_click(const SDL_Event& event)
     return event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT;
 }
 
+// Every screen reads its events here, at the top of each pass: the next one
+// queued, and none once a signal has asked the game to end. The screen then
+// leaves at once, without drawing, and the game shuts down.
+bool next_event(SDL_Event& event) { return ending_signal() == 0 && SDL_PollEvent(&event) != 0; }
+
 // Waits, unpaced, for a left click; Escape and the quit request also leave it
 // and skip play.
 void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
 {
     bool start = false;
     while (!start) {
-        while (SDL_PollEvent(&event)) {
+        while (next_event(event)) {
             if (is_left_click(event))
                 start = true;
             if (event.type == SDL_QUIT) {
@@ -61,18 +67,23 @@ void title_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
                 quit = true;
             }
         }
+        if (ending_signal() != 0)
+            return;
         draw_title_screen(look);
         show_picture();
     }
 }
 
-// The one paced loop: at most 100 frames a second.
+// The one paced loop: at most 100 frames a second. A signal that comes in the
+// pause after a won level is read at the next frame's poll.
 void play_loop(play_state& play, SDL_Event& event, bool& quit, const fonts_and_colors& look)
 {
     while (!quit) {
         fps.start();
-        while (SDL_PollEvent(&event))
+        while (next_event(event))
             play_input(play, event, quit);
+        if (ending_signal() != 0)
+            return;
         if (play_step(play, quit))
             SDL_Delay(WIN_PAUSE_MS);  // the won level's last picture stays up meanwhile
         draw_play_screen(play, look);
@@ -89,12 +100,32 @@ void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
 {
     quit = false;
     while (!quit) {
-        while (SDL_PollEvent(&event))
+        while (next_event(event))
             if (is_left_click(event))
                 quit = true;
+        if (ending_signal() != 0)
+            return;
         draw_end_screen(look);
         show_picture();
     }
+}
+
+// Released in the reverse order of start-up, SDL itself last.
+void shut_down(Mix_Music* music, const fonts_and_colors& look)
+{
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    free_still_picture();
+    SDL_FreeSurface(ball);
+    SDL_FreeSurface(wall_text);
+    SDL_FreeSurface(bg);
+    ball = wall_text = bg = nullptr;
+    TTF_CloseFont(look.font);
+    TTF_CloseFont(look.font2);
+    TTF_Quit();
+    SDL_Quit();
+    screen = nullptr;
 }
 
 }  // namespace
@@ -102,6 +133,7 @@ void end_screen(SDL_Event& event, bool& quit, const fonts_and_colors& look)
 extern "C" int SDL_main(int argc, char** args)
 {
     keep_standard_streams_open();
+    catch_ending_signals();
     (void)argc;
     (void)args;
 
@@ -130,6 +162,7 @@ extern "C" int SDL_main(int argc, char** args)
         TTF_Quit();
         Mix_CloseAudio();
         SDL_Quit();
+        release_ending_signals();
         return 1;
     }
     // Only once the screen is up: when SDL_Init fails (a sound driver that
@@ -146,31 +179,21 @@ extern "C" int SDL_main(int argc, char** args)
     bg = load_image("bg.jpg");
     const fonts_and_colors look = open_fonts_and_colors();
 
+    // A signal that asks the game to end skips what is left of the screens.
     title_screen(event, quit, look);
-
-    place_balls(play);
-    Mix_PlayMusic(music, -1);
-    play_loop(play, event, quit, look);
-
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
-    music = audio ? load_music("end.wav") : nullptr;
-    Mix_PlayMusic(music, -1);
-    end_screen(event, quit, look);
-
-    // Released in the reverse order of start-up, SDL itself last.
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
-    Mix_CloseAudio();
-    free_still_picture();
-    SDL_FreeSurface(ball);
-    SDL_FreeSurface(wall_text);
-    SDL_FreeSurface(bg);
-    ball = wall_text = bg = nullptr;
-    TTF_CloseFont(look.font);
-    TTF_CloseFont(look.font2);
-    TTF_Quit();
-    SDL_Quit();
-    screen = nullptr;
+    if (ending_signal() == 0) {
+        place_balls(play);
+        Mix_PlayMusic(music, -1);
+        play_loop(play, event, quit, look);
+    }
+    if (ending_signal() == 0) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+        music = audio ? load_music("end.wav") : nullptr;
+        Mix_PlayMusic(music, -1);
+        end_screen(event, quit, look);
+    }
+    shut_down(music, look);
+    release_ending_signals();
     return 0;
 }

@@ -215,6 +215,10 @@ constexpr double CASE_WORK_S = 8 * ORBIDUO_TIME_SCALE;
 constexpr double CASE_CPU_LIMIT_S = 10 * CASE_WORK_S;
 constexpr unsigned CASE_WALL_LIMIT_S = 270 * ORBIDUO_TIME_SCALE;
 
+// The spoiled files of the bad-data table (bad_data_test.cpp), each as the
+// data file it spoils and how.
+std::vector<std::pair<const char*, spoil>> spoiled_files();
+
 class watched : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -418,6 +418,18 @@ std::string changed_name(const ::testing::TestParamInfo<changed_case>& info)
 
 INSTANTIATE_TEST_SUITE_P(BadData, ChangedFile, ::testing::ValuesIn(changed_cases()), changed_name);
 
+}  // namespace
+
+std::vector<std::pair<const char*, spoil>> bad_data::spoiled_files()
+{
+    std::vector<std::pair<const char*, spoil>> rows;
+    for (const bad_case& c : bad_cases())
+        rows.emplace_back(c.file, c.how);
+    return rows;
+}
+
+namespace {
+
 class Files : public watched {};
 
 // Both pictures as large as ordinary photos come, 24 megapixels and

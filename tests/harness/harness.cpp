@@ -85,6 +85,7 @@ struct state {
     options opts;
     std::map<int, std::deque<SDL_Event>> script;
     std::function<void(int, SDL_Surface*)> observer;
+    std::function<void(Uint32)> delay_observer;
     std::function<void(const std::string&)> decoding;
     int flips = 0;
     Uint32 clock = 0;
@@ -117,6 +118,12 @@ void reset(const options& opts)
 {
     current() = state();
     current().opts = opts;
+    // Room made at once for a flip and a delay a pass, and what comes
+    // between: the logs then take no more memory as the game runs, and a test
+    // that watches the game's memory sees the game's alone.
+    const std::size_t room = static_cast<std::size_t>(opts.max_flips) + 1024;
+    current().calls.reserve(room);
+    current().delays.reserve(room);
 }
 
 void queue(int pass, const SDL_Event& event) { current().script[pass].push_back(event); }
@@ -135,6 +142,8 @@ SDL_Event quit_request()
 }
 
 void on_flip(std::function<void(int, SDL_Surface*)> observer) { current().observer = std::move(observer); }
+void on_delay(std::function<void(Uint32)> observer) { current().delay_observer = std::move(observer); }
+void note(const std::string& line) { current().calls.push_back(line); }
 
 void before_decoding(std::function<void(const std::string&)> observer)
 {
@@ -239,6 +248,8 @@ Uint32 __wrap_SDL_GetTicks(void) { return current().clock; }
 
 void __wrap_SDL_Delay(Uint32 ms)
 {
+    if (current().delay_observer)
+        current().delay_observer(ms);
     current().delays.push_back(ms);
     current().clock += ms;
 }
@@ -269,6 +280,13 @@ void __wrap_SDL_Quit(void)
 {
     log_call("SDL_Quit");
     __real_SDL_Quit();
+    if (current().opts.calls_to_stderr_at_quit) {
+        std::string line = "harness: calls:";
+        for (const std::string& call : current().calls)
+            line += " " + call + ";";
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
 }
 
 SDL_Surface* __wrap_SDL_SetVideoMode(int w, int h, int bpp, Uint32 flags)

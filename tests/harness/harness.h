@@ -18,6 +18,10 @@ struct options {
     Uint32 flip_cost_ms = 1;  // virtual time each flip takes
     bool real_flip = true;    // also present the picture through SDL
     int max_flips = 100000;   // a script that never ends the game fails here
+    // At SDL_Quit, the call log so far goes to stderr on one line, "harness:
+    // calls: A; B; ...": a game that ends by a signal dies right after, before
+    // the test could read it, and a death test reads its stderr.
+    bool calls_to_stderr_at_quit = false;
 };
 
 void reset(const options& opts = options());
@@ -34,6 +38,12 @@ SDL_Event quit_request();
 // Called after each flip with the flip's index (0 for the first) and the
 // screen surface, whose pixels then hold the picture just presented.
 void on_flip(std::function<void(int flip, SDL_Surface* screen)> observer);
+// Called at each of the game's SDL_Delay calls, before the virtual clock
+// moves on, with the milliseconds asked for.
+void on_delay(std::function<void(Uint32 ms)> observer);
+// Adds a line of the test's own to the call log, to show where in it the
+// test did something.
+void note(const std::string& line);
 
 // Called as the game hands a picture file to its decoder, after the game's
 // own checks of it, with the file's name: a test may change the file there.

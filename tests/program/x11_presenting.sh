@@ -28,12 +28,6 @@ start_with() {
   SDL_FOLDER=$(grep -oE '/[^ ]*/libSDL2-2\.0\.so[.0-9]*$' "/proc/$GAME_PID/maps" | head -n 1 | xargs -r dirname)
 }
 
-stop_game() {
-  kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID=""
-}
-
 # Where the title's last line shows its colour.
 TITLE_REGION=640x40+0+440
 xvfb_start
@@ -42,7 +36,7 @@ xvfb_start
 start_with SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 FLOOR=$OPENGL
 [ -n "$SDL_FOLDER" ] || fail "the game has no libSDL2-2.0.so mapped"
-stop_game
+game_kill
 
 # As the game sets itself up: nothing beyond the floor, and the picture whole
 # and in place (level 0's finish fills exactly its rectangle in the
@@ -52,14 +46,14 @@ start_with
 xdotool mousemove 320 240 click 1
 wait_for_colour level0 40x20+600+460 200,30,240 800
 [ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
-stop_game
+game_kill
 
 # X11 chosen by name is X11 all the same, and so is X11 without sound, where
 # SDL's start-up fails for its audio and leaves video to be brought up later.
 for words in SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=no_such_driver; do
   start_with "$words"
   [ "$OPENGL" = "$FLOOR" ] || fail "OpenGL loaded with $words: ${OPENGL:-none}, beyond ${FLOOR:-none}"
-  stop_game
+  game_kill
 done
 
 # A choice of the user's stands, each of the two on its own: either alone
@@ -68,10 +62,20 @@ done
 if [ -z "$FLOOR" ]; then
   [ -e "$SDL_FOLDER/libGL.so.1" ] ||
     fail "no libGL.so.1 beside $SDL_FOLDER/libSDL2-2.0.so.0: install libgl1 for the game's architecture to see the user's choice stand"
+  # Seen as soon as libGL is mapped, or else once the title shows without
+  # it: under an emulator Mesa's software OpenGL takes many minutes to draw.
+  gl_mapped_or_title() {
+    grep -q '/libGL\.so' "/proc/$GAME_PID/maps" 2>/dev/null && return 0
+    shot title
+    [ "$(count_colour title "$TITLE_REGION" 50,250,255)" -ge 200 ] || { game_running; return 1; }
+  }
   for choice in SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1; do
-    start_with "$choice"
+    GAME_ENV=("$choice")
+    game_start "$GAME_DIR"
+    WAIT_PAUSE_S=0.1 wait_until "$choice: libGL mapped, or the title" gl_mapped_or_title
+    OPENGL=$(opengl_libraries)
     case " $OPENGL " in *" libGL.so"*) ;; *) fail "$choice: the user's choice was overridden (OpenGL libraries: ${OPENGL:-none})" ;; esac
-    stop_game
+    game_kill
   done
   users="the user's SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION bring OpenGL back"
 else
@@ -88,5 +92,5 @@ openbox_start
 TITLE_REGION=1920x1080+0+0
 start_with
 [ "$OPENGL" = "$FLOOR" ] || fail "OpenGL loaded on a 1920x1080 screen: ${OPENGL:-none}, beyond ${FLOOR:-none}"
-stop_game
+game_kill
 echo "ok: on X11 the game loads no OpenGL beyond its libraries' own (${FLOOR:-none}) on 640x480 and 1920x1080 screens, with X11 chosen and without sound; $users (screenshots in $SHOTS_DIR)"

@@ -95,9 +95,8 @@ move_down_and_stop() {
 # screenshots for the next screen.
 stop_all() {
   local temporary=$SHOTS_TEMPORARY
-  kill -9 "$GAME_PID" 2>/dev/null || true
-  wait "$GAME_PID" 2>/dev/null || true
-  GAME_PID="" SHOTS_TEMPORARY=""
+  game_kill
+  SHOTS_TEMPORARY=""
   xvfb_stop
   XVFB_PID="" WESTON_PID="" OPENBOX_PID="" WESTON_RUNTIME_DIR="" SHOTS_TEMPORARY=$temporary
 }
@@ -109,7 +108,7 @@ play_on() {
   local size=$1 w=${1%x*} h=${1#*x}
   xvfb_start "${size}x24"
   PLACE=""
-  [ "$size" = 640x480 ] || PLACE=$("$COMPARE" --place "$w" "$h")
+  [ "$size" = 640x480 ] || PLACE=$("${EMULATOR[@]}" "$COMPARE" --place "$w" "$h")
   [ -n "$ON_WESTON" ] || openbox_start
   title_shot() { shot_without_pointer "title-$size"; }
   ON_TITLE=title_shot start_in_level0 "$GAME_DIR"
@@ -138,11 +137,11 @@ LEVEL0_640=$SCREEN
 for size in 1920x1080 3840x2160; do
   play_on "$size"
   rgb "title-$size"
-  "$COMPARE" "${MODE[@]}" "$TITLE_640" "$SCREEN" "${size%x*}" "${size#*x}" ||
+  "${EMULATOR[@]}" "$COMPARE" "${MODE[@]}" "$TITLE_640" "$SCREEN" "${size%x*}" "${size#*x}" ||
     fail "$size: the title is not the 640x480 one scaled"
   # The level score counts down with time, and its line is left out.
   rgb "level0-$size"
-  "$COMPARE" "${MODE[@]}" "$LEVEL0_640" "$SCREEN" "${size%x*}" "${size#*x}" 120,25,400,50 ||
+  "${EMULATOR[@]}" "$COMPARE" "${MODE[@]}" "$LEVEL0_640" "$SCREEN" "${size%x*}" "${size#*x}" 120,25,400,50 ||
     fail "$size: level 0 is not the 640x480 one scaled"
   # What passed is not kept: a 3840x2160 screen takes 25 MB.
   rm -f "$SHOTS_DIR"/*-"$size"*-screen.rgb "$SHOTS_DIR"/*-"$size"*-screen.ppm

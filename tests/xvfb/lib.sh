@@ -10,7 +10,10 @@ XVFB_PID=""
 OPENBOX_PID=""
 WESTON_PID=""
 WESTON_RUNTIME_DIR=""
+# The game's process (its emulator's in a cross build), and the one that
+# started it and waits for it (see game_start).
 GAME_PID=""
+GAME_WATCHER_PID=""
 # Set before start_in_level0 to play on Wayland under weston.
 ON_WESTON=""
 # What the game's environment adds to choose its display (set by weston_start).
@@ -25,7 +28,7 @@ SHOTS_DIR=${SHOTS_DIR:-}
 SHOTS_TEMPORARY=""
 
 xvfb_stop() {
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null || true
+  game_kill
   [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null || true
   # Weston first, so that it does not see its X server go away under it.
   [ -n "$WESTON_PID" ] && { kill "$WESTON_PID" && wait "$WESTON_PID"; } 2>/dev/null || true
@@ -124,18 +127,57 @@ weston_start() {
 # Starts the game in a folder ($1), as ./orbiduo there unless a command
 # follows, with the sound driver GAME_AUDIO, on the real X display or, after
 # weston_start, on weston. Its stderr goes to $SHOTS_DIR/game.err.
+#
+# The game is the child of a small perl program (perl is part of every Debian
+# system) that writes the game's process id to $SHOTS_DIR/game.pid and, once
+# it has ended, how, "exit N" or "signal N", to $SHOTS_DIR/game.ended: a
+# shell's wait cannot tell a program killed by signal N from one that exited
+# with 128 + N. It gives the game SIGINT and SIGQUIT at their default
+# actions, as a terminal or a desktop does, where a script's background job
+# has them ignored.
+GAME_WATCHER='
+  $SIG{INT} = $SIG{QUIT} = "DEFAULT";
+  my ($pid_file, $ended_file, @command) = @ARGV;
+  sub put {
+    my ($file, $text) = @_;
+    my $out;
+    open($out, ">", "$file.new") && print($out "$text\n") && close($out) && rename("$file.new", $file)
+      or die "cannot write $file: $!\n";
+  }
+  my $pid = fork() // die "cannot start the game: $!\n";
+  if ($pid == 0) { exec { $command[0] } @command; die "cannot run $command[0]: $!\n" }
+  put($pid_file, $pid);
+  waitpid($pid, 0);
+  put($ended_file, ($? & 127) ? "signal " . ($? & 127) : "exit " . ($? >> 8));
+'
 game_start() {
   local dir=$1
   shift
   [ $# -gt 0 ] || set -- "${EMULATOR[@]}" ./orbiduo
   shots_dir >/dev/null
-  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER="$GAME_AUDIO" "${GAME_ENV[@]}" "$@" 2>"$SHOTS_DIR/game.err") &
-  GAME_PID=$!
+  rm -f "$SHOTS_DIR/game.pid" "$SHOTS_DIR/game.ended"
+  (cd "$dir" && exec env -u SDL_VIDEODRIVER SDL_AUDIODRIVER="$GAME_AUDIO" "${GAME_ENV[@]}" \
+    perl -e "$GAME_WATCHER" "$SHOTS_DIR/game.pid" "$SHOTS_DIR/game.ended" "$@" 2>"$SHOTS_DIR/game.err") &
+  GAME_WATCHER_PID=$!
+  game_started() {
+    [ -s "$SHOTS_DIR/game.pid" ] || { still_running "$GAME_WATCHER_PID" "the game's start" "$SHOTS_DIR/game.err"; return 1; }
+  }
+  wait_until "the game to start" game_started
+  GAME_PID=$(cat "$SHOTS_DIR/game.pid")
 }
 
-# Fails when the game has exited, showing its stderr.
+# Fails when the game has ended, saying how and showing its stderr.
 game_running() {
-  [ -z "$GAME_PID" ] || still_running "$GAME_PID" "the game" "$SHOTS_DIR/game.err"
+  [ -n "$GAME_PID" ] && [ -e "$SHOTS_DIR/game.ended" ] || return 0
+  fail "the game ended ($(cat "$SHOTS_DIR/game.ended")); its output: $(tail -n 5 "$SHOTS_DIR/game.err" 2>/dev/null)"
+}
+
+# Ends the game at once, if it runs, and waits for its watcher.
+game_kill() {
+  [ -z "$GAME_PID" ] || kill -9 "$GAME_PID" 2>/dev/null || true
+  [ -z "$GAME_WATCHER_PID" ] || wait "$GAME_WATCHER_PID" 2>/dev/null || true
+  GAME_PID="" GAME_WATCHER_PID=""
+  return 0
 }
 
 # The game's window id, once it has one.
@@ -149,16 +191,24 @@ game_window() {
   echo "$w"
 }
 
-# Waits for the game to end and checks its status ($1). A sanitizer build on a
-# busy machine can take many seconds to shut down.
-game_expect_exit() {
-  local want=$1 status=0
-  game_gone() { ! kill -0 "$GAME_PID" 2>/dev/null; }
-  wait_until "the game to exit" game_gone
-  wait "$GAME_PID" || status=$?
-  GAME_PID=""
-  [ "$status" -eq "$want" ] || fail "the game exited with $status, not $want"
+# Waits for the game to end and checks how: "exit N" or "signal N" (see
+# game_start). A sanitizer build on a busy machine can take many seconds to
+# shut down.
+game_expect_end() {
+  local want=$1 how
+  game_ended() { [ -s "$SHOTS_DIR/game.ended" ]; }
+  wait_until "the game to end" game_ended
+  how=$(cat "$SHOTS_DIR/game.ended")
+  wait "$GAME_WATCHER_PID" 2>/dev/null || true
+  GAME_PID="" GAME_WATCHER_PID=""
+  [ "$how" = "$want" ] || fail "the game ended by $how, not $want"
 }
+
+# The game exits with the status $1.
+game_expect_exit() { game_expect_end "exit $1"; }
+
+# The game is killed by the signal named $1 (TERM, INT...).
+game_expect_signal() { game_expect_end "signal $(kill -l "$1")"; }
 
 shot() {
   shots_dir >/dev/null
@@ -199,6 +249,18 @@ wait_for_colour() {
 # ball picture's column 10 (GAME_DIR/ball.bmp, its key colour aside) at some
 # row; to -1 and -1 when it shows at none. In level 0 ball 1 runs down the
 # left edge (x 0) and ball 2 down the right one (x 620).
+#
+# A game that cannot share memory with the X server (one under an emulator:
+# see xvfb_start) sends each picture as several requests of whole rows, as
+# Xlib cuts an image into pieces of at most 256 KB; a screenshot taken
+# between two shows the rows above the seam from one frame and those below
+# it from the frame before. A moving ball cut by the seam then shows whole in
+# neither: it stands where the longest run of its column's rows, from its top
+# down or from its bottom up, shows, when that run is at least a third of the
+# column. A ball that moved a step between the two frames leaves more than
+# that on one side of the seam, and nowhere else in the ball do two rows of
+# the column show one under the other. A whole ball anywhere in the range
+# comes first.
 BALL_X="" BALL_Y=""
 ball_at() {
   local picture=$SHOTS_DIR/ball_column pixels
@@ -211,15 +273,18 @@ ball_at() {
     awk -v from="$2" -v to="$3" '
       NR == FNR { ball[NR - 1] = $1; n = NR; next }
       { shot[$1 + from, $2] = $3 }
+      function shows(i) { return ball[i] == "#00FFFF" || ball[i] == shot[x, y + i] }
       END {
+        longest = 0
         for (x = from; x <= to; x += 5)
           for (y = 0; y + n <= 480; y++) {
-            ok = 1
-            for (i = 0; i < n; i++)
-              if (ball[i] != "#00FFFF" && ball[i] != shot[x, y + i]) { ok = 0; break }
-            if (ok) { print x, y; exit }
+            for (top = 0; top < n && shows(top); top++);
+            if (top == n) { print x, y; exit }
+            for (bottom = 0; bottom < n && shows(n - 1 - bottom); bottom++);
+            run = top > bottom ? top : bottom
+            if (run > longest) { longest = run; cut = x " " y }
           }
-        print -1, -1
+        print (3 * longest >= n ? cut : "-1 -1")
       }' "$picture" -)
 }
 
@@ -309,9 +374,7 @@ start_in_level0() {
       echo "weston crashed before level 0 showed (status $WESTON_STATUS, attempt $attempt of 6):" \
         "$(grep -a -m 1 -i 'assert' "$SHOTS_DIR/weston.log" || echo 'no assertion in its log')" >&2
       mv "$SHOTS_DIR/weston.log" "$SHOTS_DIR/weston-crash-$attempt.log"
-      kill -9 "$GAME_PID" 2>/dev/null || true
-      wait "$GAME_PID" 2>/dev/null || true
-      GAME_PID=""
+      game_kill
       rm -rf "$WESTON_RUNTIME_DIR"
       WESTON_RUNTIME_DIR=""
     done
