@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing or testing the game needs, then configures and builds it.
-# Usage: scripts/setup.sh play|test|package|package-check|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh and tests/package/;
+# Usage: scripts/setup.sh play|test|package|package-check|lists   (sourced by play.sh, test.sh, package.sh, cross-test.sh, web.sh and tests/package/, tests/web/;
 #        "lists" installs nothing and only gives the lists and functions)
 set -euo pipefail
 
@@ -93,6 +93,22 @@ orbiduo_cross_packages() {
 }
 # Checking the package: lintian, and playing the installed game.
 PACKAGE_CHECK_PACKAGES=(lintian "${X_SERVER_PACKAGES[@]}")
+# The web build on Debian 13 (scripts/web.sh): emscripten, and dpkg-dev for
+# apt-get source; its browser tests (tests/web/) also build the game for the
+# desktop with its test harness (the tests' libraries), and drive Debian's
+# Chromium.
+WEB_PACKAGES=(emscripten dpkg-dev)
+WEB_TEST_PACKAGES=(chromium "${TEST_LIBRARY_PACKAGES[@]}")
+# The web build is made for Debian 13's versions of the libraries. On another
+# release, says so with how to run COMMAND in a fresh tree, and fails.
+# Usage: orbiduo_web_release COMMAND
+orbiduo_web_release() {
+  local codename
+  codename=$( (. /etc/os-release && echo "${VERSION_CODENAME:-}") 2>/dev/null || true)
+  [ "$codename" = trixie ] && return 0
+  echo "web: the web build needs Debian 13 (trixie), this is ${codename:-another system}; run it in a fresh tree, as root: scripts/fresh-tree.sh trixie $1" >&2
+  return 1
+}
 
 # The installed packages that provide NAME, one a line: a virtual package
 # (debian/control's libsdl1.2-compat-dev is one in forky and sid, which

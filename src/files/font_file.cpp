@@ -179,6 +179,20 @@ bool draws_something(TTF_Font* font)
     return inked;
 }
 
+// What checking the font's glyphs finds: drawing_fault, or that they draw
+// nothing.
+std::string glyphs_fault(TTF_Font* font, int points)
+{
+    const std::string fault = drawing_fault(font, points);
+    return fault.empty() && !draws_something(font) ? "its glyphs draw nothing" : fault;
+}
+
+#if defined(__EMSCRIPTEN__)
+// A web page starts no process: there the glyphs are checked in the game
+// itself, without a bound on FreeType's time. The web build's fonts are the
+// ones packed with it.
+std::string checked_in_a_child(TTF_Font* font, int points) { return glyphs_fault(font, points); }
+#else
 // The child's status when FreeType made it fault, which its own handler turns
 // into an exit: a sanitizer or a fuzzer in the process would otherwise
 // report the fault as the game's.
@@ -237,9 +251,7 @@ std::string checked_in_a_child(TTF_Font* font, int points)
     if (child == 0) {
         close(ends[0]);
         bound_the_child();
-        std::string fault = drawing_fault(font, points);
-        if (fault.empty() && !draws_something(font))
-            fault = "its glyphs draw nothing";
+        const std::string fault = glyphs_fault(font, points);
         const std::string verdict = fault.empty() ? std::string("ok") : fault;
         (void)!write(ends[1], verdict.data(), verdict.size());
         _exit(0);
@@ -266,6 +278,7 @@ std::string checked_in_a_child(TTF_Font* font, int points)
                std::to_string(FONT_LOAD_CPU_LIMIT_S) + " s of processor time the game gives a font";
     return at + "FreeType fails while loading its glyphs";
 }
+#endif
 
 }  // namespace
 
