@@ -15,8 +15,8 @@
 #               (CI's check of the other byte order)
 #   --package   the Debian packages instead, cross-built with dpkg-buildpackage
 #               -a ARCH and checked (tests/package/cross_build.sh)
-#   --release   the release of the fresh tree: trixie (Debian 13, the default)
-#               or bookworm (Debian 12)
+#   --release   the release of the fresh tree: trixie (Debian 13, the default),
+#               bookworm (Debian 12), forky or sid
 #   scripts/cross-test.sh --here ARCH [--headless | --quick | --package]
 #               the same on this machine as it is, not in a fresh tree: it adds
 #               ARCH to dpkg and installs packages here, so use it in a throwaway tree
@@ -61,30 +61,24 @@ took() { printf 'cross-test: %-28s %7.1f s\n' "$1" "$((($(now) - T) / 100000))e-
 
 [ "$(id -u)" -eq 0 ] || { echo "cross-test: needs root (dpkg --add-architecture, apt-get)" >&2; exit 2; }
 source "$ROOT/scripts/setup.sh" lists
-if [ "$(dpkg --print-architecture)" != "$ARCH" ] && ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
-  dpkg --add-architecture "$ARCH"
-fi
-# The build machine's own: compiler, cmake, the fonts and Python the text face
-# is made with, and the libraries the native generators and solver build with;
-# not its SDL_mixer, whose libmad0-dev conflicts with the target's.
-packages=(dpkg-dev)
-mapfile -t -O 1 packages < <(orbiduo_cross_packages "$ARCH")
-for p in "${PLAY_PACKAGES[@]}"; do
-  [ "$p" = libsdl-mixer1.2-dev ] || packages+=("$p")
-done
-# The target's: the game's libraries and the tests' (the benchmark only in the
-# full run, whose quick run of it needs it).
-for p in "${LIBRARY_PACKAGES[@]}" libgtest-dev; do packages+=("$p:$ARCH"); done
+# What debian/control names for a cross build with its tests: the build
+# machine's compiler, cmake, the fonts and Python the text face is made with
+# and the libraries the native generators and solver build with (not its
+# SDL_mixer, whose libmad0-dev conflicts with the target's), and the target's
+# libraries and GoogleTest; with the cross toolchain and qemu-user.
+orbiduo_install_cross_build_depends "$ARCH"
+packages=()
 if [ -z "$HEADLESS" ]; then
+  # The benchmark, whose quick run the full run has, and the tools the
+  # player's-view and install tests run, all the build machine's; valgrind
+  # cannot run a program of another machine.
   packages+=(libbenchmark-dev:"$ARCH")
-  # The tools the player's-view and install tests run, all the build
-  # machine's; valgrind cannot run a program of another machine.
   for p in "${TEST_PACKAGES[@]}"; do
     case " ${TEST_LIBRARY_PACKAGES[*]} valgrind " in *" $p "*) continue ;; esac
     packages+=("$p")
   done
 fi
-orbiduo_install_packages "${packages[@]}"
+[ ${#packages[@]} -eq 0 ] || orbiduo_install_packages "${packages[@]}"
 took "packages for $ARCH"
 triplet=$(dpkg-architecture -a"$ARCH" -qDEB_HOST_GNU_TYPE)
 
@@ -96,10 +90,10 @@ took "build for $ARCH ($triplet)"
 
 tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
 if [ -n "$QUICK" ]; then
-  tests+=(-E '^(xvfb_.*|install|long_run|.*/MemorySoak\..*|Solver\..*|Levels/PlainSearch\..*|Replay\..*|StillPicture\.EveryFrameOfTheWinningGame.*|generator\..*)$')
+  tests+=(-LE '^(x-server|desktop-tools|long)$')
 elif [ -n "$HEADLESS" ]; then
   # The player's-view tests need an X server, the install test the desktop's tools.
-  tests+=(-E '^(xvfb_.*|install)$')
+  tests+=(-LE '^(x-server|desktop-tools)$')
 fi
 status=0
 "${tests[@]}" || status=$?

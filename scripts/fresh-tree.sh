@@ -2,7 +2,8 @@
 # Makes a fresh minimal Debian tree of one release, puts the committed project into it and runs a command there as root.
 #
 # Usage: scripts/fresh-tree.sh SUITE [COMMAND...]
-#   SUITE     the release by its suite name, e.g. bookworm (Debian 12) or trixie (Debian 13)
+#   SUITE     the release by its suite name: bookworm (Debian 12), trixie (Debian 13),
+#             forky (the next release, Debian's testing) or sid (unstable)
 #   COMMAND   run as root in the project's root inside the tree; the README's
 #             test command (bash scripts/test.sh) when none is given
 #   FRESH_TREE_CACHE=DIR   keeps downloaded packages in DIR/SUITE between runs
@@ -12,7 +13,7 @@
 #                          whose security updates the mirror does not serve, the
 #                          machine's packages must be of the versions it does serve
 # The tree gets the apt sources of this machine only, rewritten for SUITE, its
-# updates and its security suites. It holds HEAD as committed (git archive), not
+# updates and its security suites (sid has neither). It holds HEAD as committed (git archive), not
 # the work tree. Its mounts and the tree itself go away on every way out.
 # Exits with the command's status.
 set -euo pipefail
@@ -87,15 +88,46 @@ machine_sources() {
 }
 mapfile -t SOURCES < <(machine_sources | sort -u)
 [ ${#SOURCES[@]} -gt 0 ] || { echo "fresh-tree: this machine has no deb sources in /etc/apt" >&2; exit 2; }
+# Unstable (sid) is updated in place: it has no updates and no security suite.
+case $SUITE in
+  sid | unstable | experimental) UPDATE_SUITES="" ;;
+  *) UPDATE_SUITES=1 ;;
+esac
 APT_LINES=()
 for s in "${SOURCES[@]}"; do
   read -r kind uri comps <<<"$s"
   if [ "$kind" = security ]; then
-    [ "${FRESH_TREE_SECURITY:-1}" = 0 ] || APT_LINES+=("deb $uri $SUITE-security $comps")
+    [ "${FRESH_TREE_SECURITY:-1}" = 0 ] || [ -z "$UPDATE_SUITES" ] || APT_LINES+=("deb $uri $SUITE-security $comps")
   else
-    APT_LINES+=("deb $uri $SUITE $comps" "deb $uri $SUITE-updates $comps")
+    APT_LINES+=("deb $uri $SUITE $comps")
+    [ -z "$UPDATE_SUITES" ] || APT_LINES+=("deb $uri $SUITE-updates $comps")
   fi
 done
+
+# A mirror that is a snapshot, or one that has stopped following a release,
+# serves Release files whose Valid-Until has passed, and apt then refuses the
+# whole suite. Each suite's own Release file says whether it has: only a tree
+# with one that has is told to take them anyway (in the tree's apt
+# configuration, so that the installs the command makes there take them too).
+# A Release file that cannot be fetched here is left for mmdebstrap to report.
+expired_suites() {
+  local line uri suite until file
+  file=$(mktemp)
+  for line in "${APT_LINES[@]}"; do
+    read -r _ uri suite _ <<<"$line"
+    /usr/lib/apt/apt-helper download-file "$uri/dists/$suite/InRelease" "$file" >/dev/null 2>&1 ||
+      /usr/lib/apt/apt-helper download-file "$uri/dists/$suite/Release" "$file" >/dev/null 2>&1 || continue
+    until=$(sed -n 's/^Valid-Until: //p' "$file" | head -n 1)
+    [ -n "$until" ] && [ "$(date -d "$until" +%s)" -lt "$(date +%s)" ] && echo "$suite (valid until $until)"
+  done
+  rm -f "$file"
+}
+APT_OPTIONS=()
+mapfile -t EXPIRED < <(expired_suites)
+if [ ${#EXPIRED[@]} -gt 0 ]; then
+  echo "fresh-tree: the mirror's Release files have expired for ${EXPIRED[*]}; the tree's apt takes them anyway"
+  APT_OPTIONS=(--aptopt='Acquire::Check-Valid-Until "false"')
+fi
 
 TREE=$(mktemp -d "${TMPDIR:-/tmp}/fresh-tree-$SUITE.XXXXXX")
 MOUNTS=()
@@ -150,7 +182,7 @@ if [ -n "$CACHE" ]; then
   CACHE_SKIPS=(--skip=check/empty --skip=download/empty --skip=essential/unlink --skip=cleanup/apt/cache)
 fi
 echo "fresh-tree: $SUITE into $TREE from: ${APT_LINES[*]}"
-mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_SKIPS[@]}" \
+mmdebstrap --quiet --variant=apt --include=ca-certificates "${CACHE_SKIPS[@]}" "${APT_OPTIONS[@]}" \
   "$SUITE" "$TREE" "${APT_LINES[@]}"
 [ -z "$CACHE" ] || copy_debs "$ARCHIVES" "$CACHE"
 stage_done project

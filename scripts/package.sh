@@ -33,21 +33,10 @@ build=()
 if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
     # apt reads debian/control itself for a cross build: which dependency is
     # the build machine's (:native, or a tool that serves every architecture)
-    # and which ARCH's. It takes the build profiles from DEB_BUILD_PROFILES.
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-        "${sudo[@]}" dpkg --add-architecture "$arch"
-        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-    fi
-    mapfile -t cross < <(orbiduo_cross_packages "$arch")
-    orbiduo_install_packages "${cross[@]}"
+    # and which ARCH's.
     only=()
     case $kind in -B) only=(--arch-only) ;; -A) only=(--indep-only) ;; esac
-    profiles=()
-    [ -z "${DEB_BUILD_PROFILES:-}" ] || profiles=(-P "${DEB_BUILD_PROFILES// /,}")
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq \
-        --no-install-recommends -a "$arch" "${only[@]}" "${profiles[@]}" ./ >/dev/null
+    orbiduo_install_cross_build_depends "$arch" "${only[@]}"
     check+=(-a "$arch")
     build=(-a "$arch")
 else

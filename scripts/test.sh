@@ -34,7 +34,7 @@ else
   phase_end "plain build and tests" passed
 fi
 
-sanitized=(ctest --test-dir "$ORBIDUO_ROOT/build-sanitize" --output-on-failure -j "$jobs" -LE no-sanitize)
+sanitized=(ctest --test-dir "$ORBIDUO_ROOT/build-sanitize" --output-on-failure -j "$jobs")
 phase_start=$(now_us)
 build "$ORBIDUO_ROOT/build-sanitize" -DORBIDUO_TESTS=ON -DORBIDUO_SANITIZE=ON
 sanitizer_built=$built
@@ -47,7 +47,7 @@ if [ -z "$sanitizer_built" ]; then
 # there cannot be traced, so those runs look for memory errors only.
 elif ! ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
   LSAN_OPTIONS=suppressions=$ORBIDUO_ROOT/tests/lsan.supp:print_suppressions=0 \
-  "${sanitized[@]}" -E '^xvfb_'; then
+  "${sanitized[@]}" -LE '^(no-sanitize|x-server)$'; then
   phase_end "sanitizer build and tests" "FAILED: tests failed (listed above)"
 else
   phase_end "sanitizer build and tests" passed
@@ -56,7 +56,7 @@ fi
 phase_start=$(now_us)
 if [ -z "$sanitizer_built" ]; then
   phase_end "sanitizer tests in a real X server" "not run: the sanitizer build failed"
-elif ! ASAN_OPTIONS=detect_leaks=0 "${sanitized[@]}" -R '^xvfb_'; then
+elif ! ASAN_OPTIONS=detect_leaks=0 "${sanitized[@]}" -L '^x-server$' -LE '^no-sanitize$'; then
   phase_end "sanitizer tests in a real X server" "FAILED: tests failed (listed above)"
 else
   phase_end "sanitizer tests in a real X server" passed

@@ -2,7 +2,6 @@
 #include "main.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,13 +25,16 @@ namespace {
 // The caption is the game's own text, whatever the release.
 const char CAPTION[] = "ORBIDUO  ( Program By : vornet07 ) V 1.0";
 
-// sdl12-compat falls back on a driver that shows nothing when it finds no
-// display; the title screen would then wait for a click that cannot come.
-// A driver the user chose on purpose (tests choose "dummy") is taken as it is.
-bool shows_nothing()
+// With no display to be found, SDL 3 starts no video at all, while SDL 2 falls
+// back on a driver that shows nothing; on that the title screen would wait for
+// a click that cannot come. A driver the user named (tests name "dummy") is
+// taken as it is. Asked once video is up where it can be.
+bool found_no_display()
 {
-    if (std::getenv("SDL_VIDEODRIVER") != nullptr)
+    if (user_named_video_driver())
         return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return true;
     char name[32] = "";
     if (SDL_VideoDriverName(name, sizeof name) == nullptr)
         return false;
@@ -152,13 +154,14 @@ extern "C" int SDL_main(int argc, char** args)
     // start says just why.
     const std::string sound_fault = audio ? "" : Mix_GetError();
     TTF_Init();
-    choose_how_to_present();
-    screen = SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
-    if (screen == nullptr || shows_nothing()) {
-        if (screen == nullptr)
-            report_fatal("cannot open the 640x480 screen", SDL_GetError());
-        else
+    choose_how_to_present();  // brings video up where SDL_Init did not
+    const bool no_display = found_no_display();
+    screen = no_display ? nullptr : SDL_SetVideoMode(WIDTH, HEIGHT, BPP, SDL_FULLSCREEN);
+    if (screen == nullptr) {
+        if (no_display)
             report_fatal("found no display to play on; start the game from a desktop session", nullptr);
+        else
+            report_fatal("cannot open the 640x480 screen", SDL_GetError());
         TTF_Quit();
         Mix_CloseAudio();
         SDL_Quit();

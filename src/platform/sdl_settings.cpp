@@ -1,10 +1,11 @@
-// What the game asks of SDL beyond its calls: nearest scaling, no decorations on Wayland, whether it looks for a session bus, and which events it queues.
+// What the game asks of SDL beyond its calls: nearest scaling, no decorations on Wayland, X11 where it is offered, whether it looks for a session bus, and which events it queues.
 #include "platform/sdl_settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "SDL.h"
@@ -12,6 +13,11 @@
 #include "platform/presenter.h"
 
 namespace {
+
+// The drivers the game names where an X display is named.
+const char X11_THEN_WAYLAND[] = "x11,wayland";
+
+bool named(const char* value) { return value != nullptr && *value != '\0'; }
 
 bool executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
@@ -80,6 +86,23 @@ void ask_sdl_before_it_starts()
     setenv("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR", "0", 0);
     if (no_session_bus_to_find())
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    // Where an X display is named the game plays on it, and on Wayland
+    // should the X server not answer. A Wayland session runs Xwayland beside
+    // it, so both are named there: SDL 2 takes X11, SDL 3 Wayland where the
+    // compositor paces frames (its fifo protocol), which serves a program
+    // that waits for the display to present; this game paces itself and does
+    // not wait. On X11 SDL can draw into the window without OpenGL, where on
+    // Wayland it needs EGL. Outside a desktop session (under Xvfb) it also
+    // spares SDL 3 looking for a compositor, and libwayland's complaint that
+    // there is no runtime folder.
+    if (!named(std::getenv("SDL_VIDEODRIVER")) && named(std::getenv("DISPLAY")))
+        setenv("SDL_VIDEODRIVER", X11_THEN_WAYLAND, 1);
+}
+
+bool user_named_video_driver()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return named(driver) && std::strcmp(driver, X11_THEN_WAYLAND) != 0;
 }
 
 void queue_only_what_the_game_reads()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,20 +215,12 @@ std::string link_of(const std::string& path)
     return n < 0 ? "(not open)" : std::string(target, static_cast<std::size_t>(n));
 }
 
-// Started with stdin, stdout and stderr closed, as some launchers start a
-// program, the built game opens them on /dev/null before it opens anything
-// else: its warning for the missing bg.jpg goes nowhere, rather than into
-// whatever it had opened third.
-TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
+// Starts the built game (through its emulator in a cross build) in a folder,
+// on SDL's dummy drivers saving every picture it shows into a file there,
+// with stdin, stdout and stderr closed. It can write no file: were it to get
+// past a picture that a test holds it at, it would fill the disk with them.
+pid_t start_closed_game(const fs::path& dir)
 {
-    game_copy copy;
-    apply(spoil::missing, copy.dir() / "bg.jpg");
-    // The dummy driver saves each picture into a file of the game's folder
-    // when asked to; the first one's name is a named pipe held open here, so
-    // the game, through its start-up, stops at its first picture.
-    const std::string first_frame = (copy.dir() / "SDL_window1-00000001.bmp").string();
-    ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
-    // The game, through its emulator in a cross build.
     std::vector<std::string> words;
     std::istringstream emulator(ORBIDUO_EMULATOR);
     for (std::string word; emulator >> word;)
@@ -239,14 +231,12 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         command.push_back(word.data());
     command.push_back(nullptr);
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // The game goes when this test goes, and can write no file: were it
-        // to get past its first picture, it would fill the disk with them.
+        // The game goes when this test goes.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         const rlimit no_files = {0, 0};
         setrlimit(RLIMIT_FSIZE, &no_files);
-        if (chdir(copy.dir().c_str()) != 0)
+        if (chdir(dir.c_str()) != 0)
             std::_Exit(96);
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -256,26 +246,70 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         execvp(command[0], command.data());
         std::_Exit(95);
     }
-    // Opened only here, so that the child never holds it: until then the
-    // game waits in its own open of the pipe.
-    const int held = open(first_frame.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(held, 0);
+    return pid;
+}
+
+// The file the dummy driver saves the game's first picture into, named after
+// the window's number, which SDL 2 counts from 1 and SDL 3 along with the
+// other things it numbers (the display first). The game started once where it
+// can write no file makes that file, empty, and dies writing into it.
+std::string first_frame_file(const fs::path& dir)
+{
+    const pid_t pid = start_closed_game(dir);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot start the game";
+        return "";
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("SDL_window", 0) == 0 && name.size() > 13 &&
+            name.compare(name.size() - 13, 13, "-00000001.bmp") == 0)
+            made.push_back(entry.path().string());
+    }
+    if (made.size() != 1 || !WIFSIGNALED(status) || WTERMSIG(status) != SIGXFSZ) {
+        ADD_FAILURE() << "the game's first picture went to " << made.size()
+                      << " files, and the game ended with status " << status << ", not by SIGXFSZ";
+        return "";
+    }
+    fs::remove(made.front());
+    return made.front();
+}
+
+// Started with stdin, stdout and stderr closed, as some launchers start a
+// program, the built game opens them on /dev/null before it opens anything
+// else: its warning for the missing bg.jpg goes nowhere, rather than into
+// whatever it had opened third.
+TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
+{
+    game_copy copy;
+    apply(spoil::missing, copy.dir() / "bg.jpg");
+    // The first two pictures' files are named pipes. Once through its
+    // start-up, the game opens the first to save its title: the reader here
+    // sees it write there (SDL 2) or close it again (SDL 3, which writes into
+    // no pipe). Then it stops for good opening the second, which nobody opens
+    // for reading.
+    const std::string first_frame = first_frame_file(copy.dir());
+    ASSERT_FALSE(first_frame.empty());
+    const std::string second_frame = first_frame.substr(0, first_frame.size() - 5) + "2.bmp";
+    ASSERT_EQ(mkfifo(first_frame.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(second_frame.c_str(), 0600), 0);
+    const int reader = open(first_frame.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const pid_t pid = start_closed_game(copy.dir());
+    ASSERT_GE(pid, 0);
     const std::string fds = "/proc/" + std::to_string(pid) + "/fd/";
-    const auto at_first_picture = [&] {
-        for (int fd = 0; fd < 256; ++fd)
-            if (link_of(fds + std::to_string(fd)) == first_frame)
-                return true;
-        return false;
-    };
     int status = 0;
     bool ended = false;
-    while (!at_first_picture()) {
+    for (;;) {
+        pollfd first = {reader, POLLIN, 0};
+        if (poll(&first, 1, 10) > 0 && (first.revents & (POLLIN | POLLHUP)) != 0)
+            break;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             ended = true;
             break;
         }
-        const timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
     }
     std::vector<std::string> streams;
     for (int fd = 0; fd <= 2; ++fd)
@@ -284,7 +318,7 @@ TEST_F(Faults, ClosedStandardStreamsAreOpenedOnNullFirst)
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    close(held);
+    close(reader);
     ASSERT_FALSE(ended) << "the game ended before its first picture, status " << status;
     EXPECT_EQ(streams, (std::vector<std::string>{"/dev/null", "/dev/null", "/dev/null"}));
 }

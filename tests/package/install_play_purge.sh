@@ -16,16 +16,12 @@ packages=("${BUILT_PACKAGES[@]}")
 depends=$(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Depends; done |
     tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]//g' | grep -vxF -f <(printf '%s\n' "${packages[@]}") | sort -u)
 # An installed package that provides a virtual dependency stands in for it.
-providers() {
-    dpkg-query -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' |
-        awk -v want="$1" '$1 == "ii" { for (i = 3; i <= NF; i++) { gsub(/[,(].*/, "", $i); if ($i == want) print $2 } }'
-}
 candidates=()
 for p in $depends; do
     if installed "$p"; then
         candidates+=("$p")
     else
-        while read -r q; do [ -n "$q" ] && candidates+=("$q"); done < <(providers "$p")
+        while read -r q; do [ -n "$q" ] && candidates+=("$q"); done < <(orbiduo_providers "$p")
     fi
 done
 removable=()

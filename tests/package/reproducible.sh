@@ -21,12 +21,8 @@ log=dist/orbiduo_${version}_build.log
 # Build-Depends-Arch names for the tests alone, less what Build-Depends names
 # for every build (a cross build's tests want the build machine's copy of a
 # library the game is built with).
-build_depends() { # <field name pattern>
-    awk -v field="^$1:" '$0 ~ field { f = 1; next } /^[^ ]/ { f = 0 } f' debian/control |
-        sed -E 's/#.*//; s/[ ,]+$//; s/^ +//; s/:native//; s/ *<[^>]*>//; s/ *\(.*\)//' | grep . | sort -u
-}
 only_for_data_and_tests() {
-    comm -23 <(build_depends 'Build-Depends-(Arch|Indep)') <(build_depends 'Build-Depends')
+    comm -23 <(orbiduo_build_depends 'Build-Depends-(Arch|Indep)') <(orbiduo_build_depends 'Build-Depends')
 }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 

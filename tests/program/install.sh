@@ -25,6 +25,7 @@ cleanup() {
     if [ -n "$running" ] && [ "$(readlink "/proc/$running/exe" 2>/dev/null)" = "$runner" ]; then
         kill -KILL "$running" || true
     fi
+    [ -z "${reader:-}" ] || kill -KILL "$reader" 2>/dev/null || true
     if [ -e "$tmp/manifest.saved" ]; then
         cp -p "$tmp/manifest.saved" "$manifest"
     else
@@ -134,33 +135,44 @@ echo "ok: DESTDIR install"
 # --- The installed game, started from an unrelated folder.
 alive() { [ -r "/proc/$1/status" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status"; }
 # The dummy driver saves each picture the game shows into a BMP file in the
-# game's folder when SDL_VIDEO_DUMMY_SAVE_FRAMES is set. The first one's name
-# is a named pipe that this script holds open (as descriptor 3, which the
-# programs it starts must not inherit): the game, once through its start-up,
-# stops at its first picture (the title) writing into the pipe.
-first_frame=$data/SDL_window1-00000001.bmp
-mkfifo "$first_frame"
-exec 3<>"$first_frame"
+# game's folder when SDL_VIDEO_DUMMY_SAVE_FRAMES is set.
 # Becomes a command, and the game it starts, that saves the pictures; the
-# game can write no file, so that past the pipe (were this script to go) it
-# cannot fill the disk with them. Run it in a subshell of its own.
+# game can write no file, so that past the named pipes below (were this
+# script to go) it cannot fill the disk with them. Run it in a subshell of
+# its own.
 saving_frames() {
     ulimit -f 0 && SDL_VIDEO_DUMMY_SAVE_FRAMES=1 exec "$@"
 }
-title_shown() {
-    local fd
-    for fd in /proc/"$1"/fd/*; do
-        [ "$(readlink "$fd" 2>/dev/null)" = "$first_frame" ] && return 0
-    done
-    return 1
+# The file is named after the window's number, which SDL 2 counts from 1 and
+# SDL 3 along with the other things it numbers (the display first). The game
+# started once where it can write no file makes the first picture's file,
+# empty, and dies writing into it.
+status=0
+(saving_frames timeout -s KILL "$(remaining_s)" "$launcher") >/dev/null 2>"$tmp/probe.err" || status=$?
+made=("$data"/SDL_window*-00000001.bmp)
+[ ${#made[@]} -eq 1 ] && [ -f "${made[0]}" ] && [ ! -s "${made[0]}" ] ||
+    fail "the game's first picture did not go to one empty file (status $status; made: ${made[*]}; stderr: $(cat "$tmp/probe.err"))"
+first_frame=${made[0]}
+rm "$first_frame"
+# The first two pictures' files are named pipes. Once through its start-up,
+# the game opens the first to save its title, which a reader here waits for
+# (SDL 2 writes into it, and once the reader has gone fails to; SDL 3 writes
+# into no pipe); then it stops for good opening the second, which nobody
+# opens for reading.
+mkfifo "$first_frame" "${first_frame%-00000001.bmp}-00000002.bmp"
+reader=
+watch_first_picture() {
+    dd if="$first_frame" of=/dev/null bs=1 count=1 status=none 2>/dev/null &
+    reader=$!
 }
+title_shown() { ! alive "$reader"; }
 # Waits for the game to get through its start-up onto the title screen,
 # where it waits for a click that the dummy driver never gives.
-# A warning on its stderr file already tells that it went wrong.
+# A warning of the game's on its stderr file already tells that it went wrong.
 wait_started() {
     local pid=$1 err=$2 since=${EPOCHREALTIME/./}
-    until title_shown "$pid"; do
-        alive "$pid" && [ ! -s "$err" ] || return 1
+    until title_shown; do
+        alive "$pid" && ! grep -q '^orbiduo:' "$err" || return 1
         watchdog_check "the game to show its title" "$since"
         sleep 0.05
     done
@@ -177,8 +189,10 @@ check_running() {
     got=$(tr '\0' '\n' <"/proc/$pid/cmdline")
     [ "$got" = "$want" ] || fail "$label: command line '$got', not '$want'"
 }
+# The game's own lines on its stderr (a warning for a file it cannot load);
+# the libraries' lines are theirs to write.
 no_output() {
-    [ ! -s "$2" ] || { cat "$2" >&2; fail "$1: the game wrote to stderr"; }
+    ! grep -q '^orbiduo:' "$2" || { cat "$2" >&2; fail "$1: the game warned"; }
 }
 
 # Stops the game with SIGKILL (SIGTERM becomes a quit request, which the end
@@ -200,7 +214,8 @@ run_case() {
         shift
     done
     shift
-    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" 3<&- &
+    watch_first_picture
+    saving_frames "${command[@]}" "$@" >/dev/null 2>"$err" &
     running=$!
     local pid=$running
     if ! wait_started "$pid" "$err"; then
@@ -224,7 +239,8 @@ run_case "launcher by its path, with arguments" "$tmp/path.err" "$launcher" -- "
 run_case "a link to the launcher on the PATH" "$tmp/link.err" env PATH="$elsewhere/bin:$PATH" orbiduo --
 
 # Through the menu entry, as a desktop starts it: GLib reads the Exec line.
-(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" 3<&- || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
+watch_first_picture
+(saving_frames gio launch "$desktop") >/dev/null 2>"$tmp/menu.err" || fail "gio cannot launch $desktop: $(cat "$tmp/menu.err")"
 pid=
 game_process() {
     local p
