@@ -44,8 +44,8 @@ game_kill
 start_with
 [ "$OPENGL" = "$FLOOR" ] || fail "OpenGL loaded on X11: ${OPENGL:-none}, where the software renderer alone loads ${FLOOR:-none}"
 xdotool mousemove 320 240 click 1
-wait_for_colour level0 40x20+600+460 200,30,240 800
-[ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
+wait_for_finish level0
+[ "$(count_colour level0 640x480+0+0 "$FINISH_RGB")" -eq 800 ] || fail "the finish colour shows outside $FINISH_AREA"
 game_kill
 
 # X11 chosen by name is X11 all the same, and so is X11 without sound, where

@@ -11,7 +11,9 @@ source "$(dirname "$0")/lib.sh"
 GAME_DIR=$1
 COMPARE=$2
 MODE=()
-[ -z "$ON_WESTON" ] || MODE=(--near)
+# Under weston level 0 is taken as shown once as many of the finish area's
+# pixels show its colour as lie inside its edge pixels.
+[ -z "$ON_WESTON" ] || { MODE=(--near); FINISH_SHOWN=$((38 * 18)); }
 
 # Where the picture lies on the screen being played, as WxH+X+Y; empty on a
 # 640x480 screen, where the screenshot is the picture.

@@ -27,5 +27,5 @@ shown_somewhere() {
 wait_until "the game's X window, or its title on Wayland" shown_somewhere
 wait_for_colour title 640x40+0+440 50,250,255 200
 xdotool mousemove 320 240 click 1
-wait_for_colour level0 40x20+600+460 200,30,240 800
+wait_for_finish level0
 echo "ok: with DISPLAY and WAYLAND_DISPLAY both set, the game played on X11 (screenshots in $SHOTS_DIR)"

@@ -12,7 +12,7 @@ reach() {
   wait_for_colour title 640x40+0+440 50,250,255 200
   [ "$1" != title ] || return 0
   xdotool mousemove 320 240 click 1
-  wait_for_colour level0 40x20+600+460 200,30,240 800
+  wait_for_finish level0
   [ "$1" != play ] || return 0
   xdotool key Escape
   wait_for_colour end 640x40+0+150 50,80,255 100
@@ -84,7 +84,7 @@ SHOTS_DIR=$base/close_title
 reach title
 python3 "$REQUESTS" "$WINDOW" close
 wait_for_colour end 640x40+0+150 50,80,255 100
-[ "$(count_colour end 40x20+600+460 200,30,240)" -eq 0 ] || fail "the end screen shows the finish area"
+[ "$(count_colour end "$FINISH_AREA" "$FINISH_RGB")" -eq 0 ] || fail "the end screen shows the finish area"
 end_screen_ignores_close_request
 xdotool mousemove 320 240 click 1
 game_expect_exit 0

@@ -334,7 +334,7 @@ weston_click_into_level0() {
   "$ON_TITLE"
   screen_middle
   xdotool mousemove $((MIDDLE_X - 20)) $((MIDDLE_Y - 40)) mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
-  weston_wait_for_colour level0 40x20+600+460 200,30,240 800
+  weston_wait_for_colour level0 "$FINISH_AREA" "$FINISH_RGB" "$FINISH_SHOWN"
 }
 
 # The middle of the X screen, where a click reaches the game's window
@@ -349,6 +349,18 @@ screen_middle() {
 # What start_in_level0 does once the title shows, before the click (a
 # function's name; nothing by default).
 ON_TITLE=:
+
+# Level 0's finish area in the picture and its colour, which no other screen
+# shows there; and how many of its pixels a screenshot must show for level 0
+# to be taken as shown: all of them, where the picture reaches the screen
+# unblended. A compositor that scales the picture blends its edge pixels with
+# their neighbours, the last column with the black beyond.
+FINISH_AREA=40x20+600+460
+FINISH_RGB=200,30,240
+FINISH_SHOWN=800
+
+# Waits until the screenshot NAME shows level 0's finish area.
+wait_for_finish() { wait_for_colour "$1" "$FINISH_AREA" "$FINISH_RGB" "$FINISH_SHOWN"; }
 
 # Starts an X server unless one runs (with weston in it when ON_WESTON is
 # set) and the game (game_start's arguments), and clicks through the title
@@ -386,5 +398,5 @@ start_in_level0() {
   "$ON_TITLE"
   screen_middle
   xdotool mousemove "$MIDDLE_X" "$MIDDLE_Y" click 1
-  wait_for_colour level0 40x20+600+460 200,30,240 800
+  wait_for_finish level0
 }

@@ -12,7 +12,7 @@ BALL_CENTRE=$(pixel_of "$GAME_DIR/ball.bmp" 10 10)
 start_in_level0 "$@"
 
 # The finish area fills exactly its rectangle.
-[ "$(count_colour level0 640x480+0+0 200,30,240)" -eq 800 ] || fail "the finish colour shows outside (600, 460, 40x20)"
+[ "$(count_colour level0 640x480+0+0 "$FINISH_RGB")" -eq 800 ] || fail "the finish colour shows outside $FINISH_AREA"
 # Both balls on their start points, (0, 0) and (620, 0).
 [ "$(shot_pixel level0 10 10)" = "$BALL_CENTRE" ] || fail "ball 1 is not at (0, 0)"
 [ "$(shot_pixel level0 630 10)" = "$BALL_CENTRE" ] || fail "ball 2 is not at (620, 0)"

@@ -22,11 +22,11 @@ wait_for_colour title 640x40+0+440 50,250,255 200
 
 xdotool mousemove 320 240 click 1
 # Play: level 0's finish area in the bottom-right corner.
-wait_for_colour play 40x20+600+460 200,30,240 800
+wait_for_finish play
 xdotool key Escape
 # The end screen: "Your score:" in blue, and no finish area any more.
 wait_for_colour end 640x40+0+150 50,80,255 100
-[ "$(count_colour end 40x20+600+460 200,30,240)" -eq 0 ] || fail "the end screen still shows the finish area"
+[ "$(count_colour end "$FINISH_AREA" "$FINISH_RGB")" -eq 0 ] || fail "the end screen still shows the finish area"
 
 xdotool mousemove 320 240 click 1
 game_expect_exit 0
