@@ -71,8 +71,9 @@ packages=()
 if [ -z "$HEADLESS" ]; then
   # The benchmark, whose quick run the full run has, and the tools the
   # player's-view and install tests run, all the build machine's; valgrind
-  # cannot run a program of another machine.
-  packages+=(libbenchmark-dev:"$ARCH")
+  # cannot run a program of another machine. The presenting test sees a
+  # user's choice of OpenGL stand by the target's libGL in the game.
+  packages+=(libbenchmark-dev:"$ARCH" libgl1:"$ARCH")
   for p in "${TEST_PACKAGES[@]}"; do
     case " ${TEST_LIBRARY_PACKAGES[*]} valgrind " in *" $p "*) continue ;; esac
     packages+=("$p")
