@@ -1,14 +1,17 @@
 // The game's memory over long runs of each screen (the title, play with keys held, the end screen), with the ordinary data files and with each spoiled file of the bad-data table: it must not keep growing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -136,9 +139,11 @@ void queue_events(int pass, int passes)
 std::atomic<long> mixes{0};
 void count_mix(void*, Uint8*, int) { ++mixes; }
 
-// The sound goes to SDL's disk driver, which writes it to /dev/null and
-// waits a millisecond between buffers: the mixer mixes many times faster
-// than it would play, and takes little of the processor.
+// The sound goes to SDL's disk driver, which waits a millisecond between
+// buffers: the mixer mixes many times faster than it would play, and takes
+// little of the processor. The driver writes into a pipe that a thread here
+// empties: SDL 2.30 and later open nothing but a regular file or a pipe
+// there, so not /dev/null.
 class fast_sound {
 public:
     fast_sound()
@@ -147,18 +152,37 @@ public:
             const char* value = std::getenv(name);
             saved_.push_back({name, value != nullptr ? value : "", value != nullptr});
         }
+        if (pipe2(pipe_, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "cannot make a pipe for the sound: " << std::strerror(errno);
+            return;
+        }
+        // It ends once every writer has closed the pipe: SDL as the game
+        // shuts its sound down, and this object.
+        drain_ = std::thread([fd = pipe_[0]] {
+            char bytes[1 << 16];
+            for (ssize_t n; (n = read(fd, bytes, sizeof bytes)) != 0;)
+                if (n < 0 && errno != EINTR)
+                    break;
+        });
         setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        setenv("SDL_DISKAUDIOFILE", ("/dev/fd/" + std::to_string(pipe_[1])).c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
     }
     ~fast_sound()
     {
+        if (drain_.joinable()) {
+            close(pipe_[1]);
+            drain_.join();
+            close(pipe_[0]);
+        }
         for (const saved& s : saved_)
             if (s.was_set)
                 setenv(s.name, s.value.c_str(), 1);
             else
                 unsetenv(s.name);
     }
+    fast_sound(const fast_sound&) = delete;
+    fast_sound& operator=(const fast_sound&) = delete;
 
 private:
     struct saved {
@@ -167,6 +191,8 @@ private:
         bool was_set;
     };
     std::vector<saved> saved_;
+    int pipe_[2] = {-1, -1};
+    std::thread drain_;
 };
 
 // The data file spoiled, and how; none for the ordinary data.
