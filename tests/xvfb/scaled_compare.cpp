@@ -7,8 +7,9 @@
 // and every other one is black. Near: a compositor may stretch the picture
 // by a pixel or two and blend neighbours, so each screen pixel's channels
 // lie within those of the picture pixels around the one under its centre,
-// and within 3 pixels of the place's edge a pixel may be black too; only
-// pixels more than 3 away from the place must be black.
+// and within 3 pixels of the place's edge within those and black (the
+// picture blended with the black beyond); only pixels more than 3 away from
+// the place must be black.
 // Either file may be three screenshots with commas between, taken with the
 // compositor's pointer in three places: of each pixel, the value two of them
 // share.
@@ -112,8 +113,11 @@ int main(int argc, char** argv)
                     continue;
                 }
                 const int reach = near ? 1 : 0;
+                // A compositor blends the picture's edge with the black beyond.
+                const bool edge = x < place.x + margin || x >= place.x + place.w - margin ||
+                                  y < place.y + margin || y >= place.y + place.h - margin;
                 for (int c = 0; c < 3 && ok; ++c) {
-                    int lowest = 255, highest = 0;
+                    int lowest = edge ? 0 : 255, highest = 0;
                     for (int dy = -reach; dy <= reach; ++dy)
                         for (int dx = -reach; dx <= reach; ++dx) {
                             const int sx = px + dx, sy = py + dy;
@@ -125,9 +129,6 @@ int main(int argc, char** argv)
                         }
                     ok = got[c] >= lowest && got[c] <= highest;
                 }
-                const bool edge = x < place.x + margin || x >= place.x + place.w - margin ||
-                                  y < place.y + margin || y >= place.y + place.h - margin;
-                ok = ok || (edge && got[0] == 0 && got[1] == 0 && got[2] == 0);
             } else if (bar) {
                 ok = got[0] == 0 && got[1] == 0 && got[2] == 0;
             }
