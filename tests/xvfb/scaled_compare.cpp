@@ -7,9 +7,9 @@
 // and every other one is black. Near: a compositor may stretch the picture
 // by a pixel or two and blend neighbours, so each screen pixel's channels
 // lie within those of the picture pixels around the one under its centre,
-// and within 3 pixels of the place's edge within those and black (the
-// picture blended with the black beyond); only pixels more than 3 away from
-// the place must be black.
+// and near the place's edge (within a picture pixel scaled, and one more)
+// within those and black, the picture blended with the black beyond; only
+// pixels farther out must be black.
 // Either file may be three screenshots with commas between, taken with the
 // compositor's pointer in three places: of each pixel, the value two of them
 // share.
@@ -95,7 +95,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const pixel_rect place = place_picture(w, h, WIDTH, HEIGHT);
-    const int margin = near ? 3 : 0;
+    // Near the edge, by as much as a picture pixel scaled and one more.
+    const int margin = near ? (place.h + HEIGHT - 1) / HEIGHT + 1 : 0;
     long wrong = 0, left_out = 0;
     std::string first;
     for (int y = 0; y < h; ++y)
