@@ -6,7 +6,8 @@
 // pixel shows the picture pixel under its centre (place_picture, source_of)
 // and every other one is black. Near: a compositor may stretch the picture
 // by a pixel or two and blend neighbours, so each screen pixel's channels
-// lie within those of the picture pixels around the one under its centre,
+// lie within those of the picture pixels around the one under its centre
+// (or a step beyond, as the blend rounds),
 // and near the place's edge (within a picture pixel scaled, and one more)
 // within those and black, the picture blended with the black beyond; only
 // pixels farther out must be black.
@@ -113,8 +114,10 @@ int main(int argc, char** argv)
                     ++left_out;
                     continue;
                 }
-                const int reach = near ? 1 : 0;
-                // A compositor blends the picture's edge with the black beyond.
+                // Near: the picture's pixels around this one, and a step beyond
+                // them, as a compositor's blend rounds; at the edge black too,
+                // which it blends in from beyond the picture.
+                const int reach = near ? 1 : 0, rounding = near ? 1 : 0;
                 const bool edge = x < place.x + margin || x >= place.x + place.w - margin ||
                                   y < place.y + margin || y >= place.y + place.h - margin;
                 for (int c = 0; c < 3 && ok; ++c) {
@@ -128,7 +131,7 @@ int main(int argc, char** argv)
                             lowest = v < lowest ? v : lowest;
                             highest = v > highest ? v : highest;
                         }
-                    ok = got[c] >= lowest && got[c] <= highest;
+                    ok = got[c] + rounding >= lowest && got[c] <= highest + rounding;
                 }
             } else if (bar) {
                 ok = got[0] == 0 && got[1] == 0 && got[2] == 0;
