@@ -345,8 +345,6 @@ std::string head_fault(SDL_RWops* file, data_kind kind)
     return content_fault(kind, head, read_at(file, 0, head, sizeof head));
 }
 
-std::string megabytes(Sint64 bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
-
 int SDLCALL refuse_write(SDL_RWops*, const void*, int, int)
 {
     SDL_SetError("a data file is only read");
@@ -386,6 +384,8 @@ int seek_within(Sint64& pos, Sint64 size, int offset, int whence)
     pos = to;
     return static_cast<int>(to);
 }
+
+std::string megabytes(Sint64 bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
 void watch_reads(SDL_RWops* file, read_watch* watch)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "SDL.h"
 
@@ -56,6 +57,9 @@ SDL_RWops* make_reader(void* state, int(SDLCALL* seek)(SDL_RWops*, int, int),
 // library keeps offsets in an int: a place before the start or past 2 GB is
 // refused (-1, pos unchanged) rather than wrapped round.
 int seek_within(Sint64& pos, Sint64 size, int offset, int whence);
+
+// bytes in MB, rounded up: a refused figure is more than its bound.
+std::string megabytes(Sint64 bytes);
 
 // The little-endian numbers at p, as RIFF, BMP and WOFF headers store them.
 inline Uint32 le32(const unsigned char* p)

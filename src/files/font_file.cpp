@@ -39,8 +39,8 @@ std::string packed_fault(SDL_RWops* bytes)
     const Uint32 limit = static_cast<Uint32>(woff2 ? WOFF2_UNPACKED_LIMIT_MB : FONT_FILE_LIMIT_MB) << 20;
     if (unpacked <= limit)
         return "";
-    return "it unpacks to " + std::to_string((unpacked + (1u << 20) - 1) >> 20) + " MB, more than the " +
-           std::to_string(limit >> 20) + (woff2 ? " MB FreeType unpacks a WOFF2 font to" : " MB the game reads");
+    return "it unpacks to " + megabytes(unpacked) + ", more than the " + std::to_string(limit >> 20) +
+           (woff2 ? " MB FreeType unpacks a WOFF2 font to" : " MB the game reads");
 }
 
 // "" when every segment of a Type 1 font in a .pfb file lies within the

@@ -1,9 +1,9 @@
 // The bounds on what decoding one picture may cost the game, and the lines that say which one a picture passes.
 #include "files/picture_bounds.h"
 
-std::string millions(long long n) { return std::to_string((n + 999999) / 1000000) + " million"; }
+#include "files/data_file.h"
 
-std::string megabytes(long long n) { return std::to_string((n + (1 << 20) - 1) >> 20) + " MB"; }
+std::string millions(long long n) { return std::to_string((n + 999999) / 1000000) + " million"; }
 
 std::string size_fault(long long width, long long height, long long memory_bytes)
 {

@@ -40,5 +40,3 @@ std::string size_fault(long long width, long long height, long long memory_bytes
 inline long long round_up(long long n, long long multiple) { return (n + multiple - 1) / multiple * multiple; }
 // n in millions, rounded up: a refused figure is more than its bound.
 std::string millions(long long n);
-// n bytes in MB, rounded up.
-std::string megabytes(long long n);

@@ -12,9 +12,7 @@ constexpr std::size_t MOST_BANDS = 8;
 
 }  // namespace
 
-picture_changes::picture_changes(int w, int h)
-    : w_(w), h_(h), last_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-{}
+picture_changes::picture_changes(int w, int h) : w_(w), h_(h) {}
 
 void picture_changes::forget() { known_ = false; }
 

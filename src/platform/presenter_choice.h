@@ -37,7 +37,7 @@ presenter choose_presenter(const presenter_facts& facts);
 // processor.
 bool render_node_in(const char* folder);
 
-// The name the presenter goes by in tests and benchmarks.
+// The name the presenter goes by in the tests' messages.
 const char* presenter_name(presenter way);
 
 // The size of the full-screen mode whose window the compositor scales to a

@@ -12,5 +12,6 @@ void ask_sdl_before_it_starts();
 bool user_named_video_driver();
 
 // Once the screen is set (setting the video mode resets what is queued):
-// only key presses and releases, left presses and the quit request.
+// only key presses and releases, left presses and the quit request; an
+// expose goes to the presenter instead.
 void queue_only_what_the_game_reads();

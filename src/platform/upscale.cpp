@@ -45,7 +45,7 @@ std::vector<int> starts(int span, int size)
 
 upscale_plan plan_upscale(pixel_rect place, int picture_w, int picture_h)
 {
-    return upscale_plan{place, picture_w, picture_h, starts(place.w, picture_w), starts(place.h, picture_h)};
+    return upscale_plan{place, starts(place.w, picture_w), starts(place.h, picture_h)};
 }
 
 pixel_rect upscale_nearest(const upscale_plan& plan, const std::uint32_t* picture, int picture_pitch,

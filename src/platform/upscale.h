@@ -20,11 +20,9 @@ pixel_rect place_picture(int screen_w, int screen_h, int picture_w, int picture_
 int source_of(int at, int span, int picture_size);
 
 // How a picture of one size is drawn into its place: where on the screen
-// each picture column and row begins (one more entry closes the last), and
-// which picture row each screen row of the place shows.
+// each picture column and row begins (one more entry closes the last).
 struct upscale_plan {
     pixel_rect place;
-    int picture_w, picture_h;
     std::vector<int> column_starts;
     std::vector<int> row_starts;
 };

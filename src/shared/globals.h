@@ -1,4 +1,4 @@
-// The game's constants and the globals every screen shares, with who writes each.
+// The globals every screen shares, with who writes each; the game's constants come with them from constants.h.
 #pragma once
 
 #include <vector>

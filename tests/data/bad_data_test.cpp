@@ -503,6 +503,28 @@ TEST_F(Files, FontsChangedWhileTheGameRunsStillDraw)
     EXPECT_TRUE(end_shown);
 }
 
+// A WOFF font whose header says it unpacks to all but 4 GB is refused by the
+// figure it claims, told in full: a sum in 32 bits would wrap round to 0 MB.
+TEST_F(Files, AFontThatClaimsToUnpackToFourGigabytesIsRefusedByThatFigure)
+{
+    game_copy copy;
+    const fs::path font = copy.dir() / "b.ttf";
+    bytes woff(44, 0);  // a WOFF header, and nothing after it
+    const char signature[] = "wOFF";
+    std::copy(signature, signature + 4, woff.begin());
+    std::fill(woff.begin() + 16, woff.begin() + 20, 0xFF);  // the size it unpacks to
+    std::ofstream(font, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(woff.data()), static_cast<std::streamsize>(woff.size()));
+    testing::internal::CaptureStderr();
+    TTF_Font* opened = open_font_warned(font.c_str(), 36);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_NE(err.find("it unpacks to 4096 MB, more than the " + std::to_string(FONT_FILE_LIMIT_MB) +
+                       " MB the game reads"),
+              std::string::npos)
+        << err;
+}
+
 // The music is read while it plays: a file cut short meanwhile reads to the
 // end its view promised the mixer, silence where its samples went.
 TEST_F(Files, MusicCutShortWhileItPlaysReadsOnAsSilence)
