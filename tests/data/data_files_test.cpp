@@ -23,6 +23,7 @@
 #include "files/picture_file.h"
 #include "game_folder.h"
 #include "harness/pixel_value.h"
+#include "made_wav.h"
 #include "rules/ball.h"
 #include "shared/colours.h"
 #include "shared/draw.h"

@@ -10,6 +10,8 @@
 
 #include "SDL.h"
 
+#include "file_bytes.h"
+
 namespace {
 
 Uint32 be32_at(const bytes& b, std::size_t at)
@@ -18,11 +20,6 @@ Uint32 be32_at(const bytes& b, std::size_t at)
 }
 unsigned be16_at(const bytes& b, std::size_t at) { return unsigned(b[at]) << 8 | b[at + 1]; }
 
-void append_be(bytes& b, unsigned long long v, int size)
-{
-    for (int i = size - 1; i >= 0; --i)
-        b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
 void put_be16(bytes& b, std::size_t at, unsigned v)
 {
     b[at] = static_cast<unsigned char>(v >> 8);

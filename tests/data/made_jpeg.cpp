@@ -3,19 +3,15 @@
 
 #include <algorithm>
 
-namespace {
+#include "file_bytes.h"
 
-void append_be16(bytes& b, unsigned v)
-{
-    b.push_back(static_cast<unsigned char>(v >> 8));
-    b.push_back(static_cast<unsigned char>(v));
-}
+namespace {
 
 void segment(bytes& b, unsigned char marker, const bytes& body)
 {
     b.push_back(0xFF);
     b.push_back(marker);
-    append_be16(b, static_cast<unsigned>(body.size() + 2));
+    append_be(b, static_cast<unsigned>(body.size() + 2), 2);
     b.insert(b.end(), body.begin(), body.end());
 }
 
@@ -152,8 +148,8 @@ bytes make_jpeg(const jpeg_layout& layout)
         v_max = std::max(v_max, s & 15);
     }
     bytes frame = {8};
-    append_be16(frame, static_cast<unsigned>(layout.height));
-    append_be16(frame, static_cast<unsigned>(layout.width));
+    append_be(frame, static_cast<unsigned>(layout.height), 2);
+    append_be(frame, static_cast<unsigned>(layout.width), 2);
     frame.push_back(static_cast<unsigned char>(layout.sampling.size()));
     std::vector<plane> planes;
     for (std::size_t c = 0; c < layout.sampling.size(); ++c) {

@@ -1,4 +1,4 @@
-// How the bad-data tests spoil a data file: the ways, and the small files of other formats they write.
+// How the bad-data tests spoil a data file: the ways, the good files they start from, and reading a file whole.
 #pragma once
 
 #include <filesystem>
@@ -96,14 +96,6 @@ void apply(spoil s, const std::filesystem::path& file);
 // The good files, for looking at the picture while the game runs on spoiled
 // copies of them.
 std::string good(const char* name);
-
-// The first two seconds of the samples of the game's WAV file wav: 16-bit
-// stereo at 22050 Hz.
-bytes first_samples(const bytes& wav);
-// Those samples as wider ones in more channels, in a WAV file of plain PCM or
-// of WAVE_FORMAT_EXTENSIBLE: below its top 16 bits each has bytes of noise,
-// and the two channels repeat.
-bytes wide_wav(const bytes& wav, int bytes_per_sample, int channels, bool extensible);
 
 // The whole content of a file.
 bytes read_file(const std::filesystem::path& path);

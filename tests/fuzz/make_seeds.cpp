@@ -9,6 +9,7 @@
 
 #include "made_fonts.h"
 #include "made_jpeg.h"
+#include "made_wav.h"
 #include "spoiled_file.h"
 
 namespace fs = std::filesystem;
